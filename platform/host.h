@@ -1,0 +1,69 @@
+// Starting a program on the host: the host options, the backend (a terminal,
+// a key script, or the plain console of a program that has no screen), and
+// every way out (the screen and events files, the terminal restored).
+//
+//   int main(int argc, char** argv) {
+//       return platform::runHost(argc, argv, spec, [](platform::Pc& pc,
+//                                const platform::HostOptions& opt) { ... });
+//   }
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+#include "platform/printer.h"
+
+namespace platform {
+
+// Which host options a program takes.
+enum HostOption : unsigned {
+    optDrive = 1u << 0,          // --drive X=PATH
+    optDefaultDrive = 1u << 1,   // --default-drive X
+    optPrinter = 1u << 2,        // --printer PATH
+    optPrinterTimeouts = 1u << 3,// --printer-timeouts LIST
+    optKeys = 1u << 4,           // --keys PATH
+    optScreen = 1u << 5,         // --screen PATH
+    optEvents = 1u << 6,         // --events PATH
+    optClock = 1u << 7,          // --clock 'MM-DD-YYYY HH:MM:SS'
+};
+
+struct HostSpec {
+    std::string name;        // "symtally"
+    std::string version;     // shown by --version
+    std::string usage;       // the text of --help after the options table
+    unsigned options = 0;    // HostOption bits
+    int maxArguments = 0;    // plain arguments after the options
+    bool screen = true;      // false: a console program (stdout/stdin)
+};
+
+struct HostOptions {
+    std::map<char, std::string> drives;  // 'A'..'D' -> PATH as given
+    char defaultDrive = 'A';
+    std::optional<std::string> printer;
+    std::vector<PrinterFault> printerFaults;
+    std::optional<std::string> keys, screenFile, eventsFile, clock;
+    std::vector<std::string> arguments;
+};
+
+// Parses the command line. Returns nothing and sets `error` to a one-line
+// message on a bad option; sets `exitNow` for --help and --version (with
+// their text in `message`).
+struct ParseResult {
+    std::optional<HostOptions> options;
+    std::string error;
+    bool exitNow = false;
+    std::string message;
+};
+ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string>& args);
+
+// Runs `program` on the PC the options describe and returns the exit status.
+using Program = std::function<void(Pc& pc, const HostOptions& options)>;
+int runHost(int argc, char** argv, const HostSpec& spec, const Program& program);
+
+// The folder that holds the running executable.
+std::string executableDir();
+
+}  // namespace platform

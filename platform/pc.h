@@ -1,0 +1,71 @@
+// The PC a program runs on: its screen, keyboard, speaker, clock and program
+// control. Drives, the printer and the diskette are made by each program's
+// own start from the host options, so a program links only what it uses.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+// Thrown to end the program from wherever it stands; the host catches it,
+// writes what it must (screen and events files), restores the terminal and
+// returns `status` from main. Programs never catch it.
+struct ProgramEnd {
+    int status = 0;
+};
+
+enum class ExecResult {
+    notFound,  // no such file
+    failed,    // the file is there but could not be started
+};
+
+class Pc {
+public:
+    TextScreen screen;
+    Clock clock = Clock::realTime();
+
+    explicit Pc(Keyboard& keyboard) : keyboard_(keyboard) {}
+    virtual ~Pc() = default;
+
+    Keyboard& keyboard() { return keyboard_; }
+
+    // A tone of `frequency` Hz for `ticks` clock ticks (18.2 a second).
+    void tone(int frequency, int ticks);
+    // The system's beep (a key refused by line input).
+    void beep();
+    // Sets the time of day of the program's own clock.
+    void setTimeOfDay(int hours, int minutes, int seconds);
+
+    // Ends the program normally with `status`.
+    [[noreturn]] void exit(int status);
+    // Stops the program at once with a short notice on the screen (Ctrl+C,
+    // a key during printing, an unexpected failure).
+    [[noreturn]] void stop();
+    // Starts the executable at `hostPath` in place of this program. Returns
+    // only when it could not be started.
+    ExecResult exec(const std::string& hostPath);
+
+    // Everything that happened, in the words of the events file
+    // ("tone 50 3", "beep", "settime 10:15:00", "exec PATH", "stop",
+    // "exit 0").
+    const std::vector<std::string>& events() const { return events_; }
+    void record(std::string event);
+
+    // Called by the host: what to do before the process is replaced (write
+    // the screen and events files, restore the terminal), and how a tone
+    // sounds on the backend.
+    std::function<void()> beforeExec;
+    std::function<void(int frequency, int ticks)> sound;
+
+private:
+    Keyboard& keyboard_;
+    std::vector<std::string> events_;
+};
+
+}  // namespace platform

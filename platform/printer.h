@@ -1,0 +1,50 @@
+// The printer, standing as a print file: every printed byte is appended to
+// the file. Faults can be planned for tests: the A-th to B-th attempt to print
+// a form feed, or a line end, times out; such an attempt prints nothing.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct PrinterFault {
+    enum Kind { formFeed, lineEnd } kind = formFeed;
+    int first = 1;  // attempts counted from 1 over the whole run, per kind
+    int last = 1;
+};
+
+class Printer {
+public:
+    // Result of a print request: 0 printed, 24 device time-out, 57 the print
+    // file could not be written (device I/O error).
+    static constexpr int ok = 0;
+    static constexpr int timeOut = 24;
+    static constexpr int ioError = 57;
+
+    Printer(std::string path, std::vector<PrinterFault> faults);
+    ~Printer();
+    Printer(const Printer&) = delete;
+    Printer& operator=(const Printer&) = delete;
+
+    // Text without a line end; it holds no form feed.
+    int printText(std::string_view bytes);
+    // CR LF: one line-end attempt.
+    int printLineEnd();
+    // The form feed character 12 alone: one form-feed attempt.
+    int printFormFeed();
+
+    const std::string& path() const { return path_; }
+
+private:
+    int emit(std::string_view bytes);
+    bool faulted(PrinterFault::Kind kind, int attempt) const;
+    std::string path_;
+    std::vector<PrinterFault> faults_;
+    int formFeeds_ = 0, lineEnds_ = 0;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+}  // namespace platform

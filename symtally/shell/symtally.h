@@ -1,0 +1,18 @@
+// One running SYMTALLY: the PC it runs on, its printer and drives, and its
+// program-wide state. Every routine of the program takes it.
+#pragma once
+#include "platform/drives.h"
+#include "platform/pc.h"
+#include "platform/printer.h"
+#include "symtally/shell/program_state.h"
+
+namespace symtally {
+
+struct Symtally {
+    platform::Pc& pc;
+    platform::Printer& printer;
+    platform::Drives& drives;
+    ProgramState st;
+};
+
+}  // namespace symtally
