@@ -1,0 +1,96 @@
+// A SYMTALLY on a PC of its own for tests: keys from a list, drives A: to D:
+// as fresh temporary folders, the printer as a file in one of them, and a
+// virtual clock.
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/keyboard.h"
+#include "platform/pc.h"
+#include "platform/printer.h"
+#include "symtally/shell/symtally.h"
+
+namespace symtally::testing {
+
+// Keys typed when the program waits for one; `ahead` keys are already
+// waiting. When no key is left the program ends with status 3.
+class ListKeyboard : public platform::Keyboard {
+public:
+    struct Item {
+        platform::Key key;
+        bool ahead = false;
+    };
+    std::deque<Item> items;
+
+    platform::Key readKey() override {
+        if (items.empty()) throw platform::ProgramEnd{3};
+        platform::Key k = items.front().key;
+        items.pop_front();
+        return k;
+    }
+    bool keyWaiting() override { return !items.empty() && items.front().ahead; }
+    void discardTypeAhead() override {
+        while (!items.empty() && items.front().ahead) items.pop_front();
+    }
+    void type(const std::string& text) {
+        for (unsigned char c : text) items.push_back({platform::Key::character(c), false});
+    }
+    void press(platform::Key k) { items.push_back({k, false}); }
+};
+
+inline std::filesystem::path makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "symtally-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    char* made = mkdtemp(buffer.data());
+    return made ? std::filesystem::path(made) : std::filesystem::path();
+}
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+struct TestMachine {
+    std::filesystem::path root = makeTempDir();
+    ListKeyboard keys;
+    platform::Pc pc{keys};
+    platform::Drives drives;
+    std::unique_ptr<platform::Printer> printer;
+    std::unique_ptr<Symtally> sym;
+
+    explicit TestMachine(std::vector<platform::PrinterFault> faults = {}) {
+        for (char d : std::string("ABCD")) {
+            std::filesystem::create_directories(root / std::string(1, d));
+            drives.map(d, (root / std::string(1, d)).string());
+        }
+        platform::Clock::parseStart("12-05-1983 10:15:20", pc.clock, true);
+        printer = std::make_unique<platform::Printer>((root / "print.prn").string(), std::move(faults));
+        sym = std::make_unique<Symtally>(Symtally{pc, *printer, drives, {}});
+    }
+    ~TestMachine() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    Symtally& s() { return *sym; }
+    std::string printed() const { return readFile(root / "print.prn"); }
+    void putFile(char drive, const std::string& name, const std::string& bytes) {
+        writeFile(root / std::string(1, drive) / name, bytes);
+    }
+    std::string row(int oneBasedRow) const { return pc.screen.rowText(oneBasedRow - 1); }
+};
+
+}  // namespace symtally::testing
