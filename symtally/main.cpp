@@ -1,1 +1,54 @@
-int main() { return 0; }
+// SYMTALLY on the host: the drives, the printer and the PC come from the host
+// options, then the program starts up and runs its main sequence.
+#include <filesystem>
+#include <string>
+
+#include "platform/drives.h"
+#include "platform/host.h"
+#include "platform/printer.h"
+#include "symtally/shell/main_sequence.h"
+#include "symtally/shell/start_up.h"
+
+namespace {
+
+constexpr const char* defaultPrintFile = "symtally.prn";
+
+const char* const usageText =
+    "Prints cross-reference listings of line-numbered BASIC programs saved as text.\n"
+    "\n"
+    "Drives: A: is the current folder, B: the delivered data folder\n"
+    "(TALLYWDS.DAT and TALLYOPT beside the program, in ../share/symtally);\n"
+    "C: and D: hold no files unless mapped with --drive.\n"
+    "Printer: printed pages are appended to the print file symtally.prn in the\n"
+    "current folder unless --printer names another.\n"
+    "The companion program PLEDGE is started from A:, else from B:, when the\n"
+    "title prompt is answered with a blank.\n";
+
+platform::HostSpec symtallySpec() {
+    platform::HostSpec spec;
+    spec.name = "symtally";
+    spec.version = "1.0";
+    spec.usage = usageText;
+    spec.options = platform::optDrive | platform::optPrinter | platform::optPrinterTimeouts | platform::optKeys |
+                   platform::optScreen | platform::optEvents | platform::optClock;
+    spec.maxArguments = 0;
+    spec.screen = true;
+    return spec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return platform::runHost(argc, argv, symtallySpec(), [](platform::Pc& pc, const platform::HostOptions& options) {
+        platform::Drives drives;
+        drives.map('A', std::filesystem::current_path().string());
+        drives.map('B', (std::filesystem::path(platform::executableDir()) / ".." / "share" / "symtally").string());
+        for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
+
+        platform::Printer printer(options.printer.value_or(defaultPrintFile), options.printerFaults);
+
+        symtally::Symtally s{pc, printer, drives, {}};
+        symtally::StartUp(s);
+        symtally::MainSequence(s);
+    });
+}
