@@ -1,0 +1,22 @@
+// DIRMEND's program-wide state: the PC it runs on, the diskette drives, and
+// the work buffer that holds the allocation tables and the directory while a
+// selection runs. Every selection that needs the diskette refills the buffer;
+// nothing else carries over from one selection to the next.
+#pragma once
+#include "dirmend/work_buffer.h"
+#include "platform/disk.h"
+#include "platform/pc.h"
+
+namespace dirmend {
+
+struct Dirmend {
+    platform::Pc& pc;
+    platform::Diskettes& drives;
+    // Sectors 1 to 6 as the selection's change leaves them.
+    WorkBuffer work{};
+    // Sectors 1 to 6 exactly as the directory listing read them: before a
+    // write the diskette must still hold these bytes.
+    WorkBuffer asRead{};
+};
+
+}  // namespace dirmend

@@ -1,0 +1,17 @@
+// The menu loop: the program's whole control flow.
+#pragma once
+#include "dirmend/dirmend.h"
+
+namespace dirmend {
+
+// The whole program: the menu, until selection 7 or a refused backup, both
+// ordinary ends with exit status 0.
+void runDirmend(Dirmend& d);
+
+// What a selection hands back to the menu loop.
+enum class Outcome { backToMenu, endProgram };
+
+// Runs selection "2" to "6" after its key has been echoed at the menu.
+Outcome runSelection(Dirmend& d, char selection);
+
+}  // namespace dirmend

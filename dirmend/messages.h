@@ -1,0 +1,39 @@
+// Every text that DIRMEND prints where the cursor stands, as a table: CR,
+// LF and NUL bytes are part of the texts. The menu and the description pages
+// are screens drawn at fixed places and live with their own code.
+#pragma once
+#include <string_view>
+
+#include "platform/pc.h"
+
+namespace dirmend {
+
+enum class Message {
+    backupQuestion,
+    backupRefused,
+    filenamesTitle,
+    continuePrompt,
+    readError,
+    writeError,
+    fileNumberPrompt,
+    invalidEntry,
+    emptyEntry,
+    sectorListHeading,
+    chainDamaged,
+    recoverHeading,
+    uncoverHeading,
+    hideHeading,
+    activeFile,
+    firstClusterInvalid,
+    firstClusterInUse,
+    labelOrDirectory,
+    notSingleSided,
+    diskChanged,
+};
+
+std::string_view text(Message m);
+
+// Prints the message at the cursor as a teletype writes.
+void print(platform::Pc& pc, Message m);
+
+}  // namespace dirmend
