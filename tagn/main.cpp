@@ -1,1 +1,50 @@
-int main() { return 0; }
+// TAGN: translates a BASIC program marked with "!" labels into a
+// line-numbered BASIC program.
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/fcb.h"
+#include "platform/host.h"
+#include "tagn/driver.h"
+
+namespace {
+
+const char* const usage =
+    "Usage: tagn [OPTIONS] [FILE]\n"
+    "\n"
+    "Translates FILE, a BASIC program whose lines are marked by \"!\" labels\n"
+    "(default extension .TGS), into FILE.BAS, numbered 10, 20, 30 ..., with every\n"
+    "label reference replaced by its line number. Without FILE, the name is asked\n"
+    "for. Drive A: is the current folder unless --drive maps it elsewhere.\n"
+    "The exit status is 0 on every end.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::HostSpec spec;
+    spec.name = "tagn";
+    spec.version = "1.0";
+    spec.usage = usage;
+    spec.options = platform::optDrive | platform::optDefaultDrive | platform::optClock;
+    spec.maxArguments = 1;
+    spec.arguments = "[FILE]";
+    spec.screen = false;
+
+    return platform::runHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
+        platform::Drives drives;
+        std::error_code error;
+        drives.map('A', std::filesystem::current_path(error).string());
+        for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
+        platform::FcbServices files(drives, options.defaultDrive);
+
+        std::optional<std::string_view> argument;
+        if (!options.arguments.empty()) argument = options.arguments.front();
+
+        std::unique_ptr<platform::Console> console = platform::standardConsole();
+        tagn::RunTagn(*console, files, argument);
+        pc.exit(0);
+    });
+}

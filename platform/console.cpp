@@ -1,0 +1,235 @@
+// The plain console: the pipe form over bytes, and the terminal form.
+//
+// The terminal form leaves the terminal in its own canonical mode for line
+// input and switches to a raw mode (no line buffering, no echo, no signal
+// keys) only for the time it takes to read one key. Escape sequences it
+// understands as PC keys:
+//   ESC [ A/B/C/D        Up, Down, Right, Left
+//   ESC [ H, ESC [ F     Home, End (also ESC O H, ESC O F, ESC [ 1~, ESC [ 4~)
+//   ESC [ 2~ .. ESC [ 6~ Ins, Del, End, PgUp, PgDn
+//   ESC O P .. ESC O S   F1 to F4;  ESC [ 15~ .. ESC [ 21~  F5 to F10
+//   ESC [ Z              Shift+Tab
+// After a line has been read on a terminal it writes ESC [ A (cursor up):
+// the terminal's echo of Enter went down a line, where the PC's echo of the
+// closing CR stays on the line of the input.
+#include "platform/console.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform {
+
+// ---- the pipe form ----------------------------------------------------------
+
+void ByteConsole::write(std::string_view text) { emit(text); }
+
+std::optional<std::string> ByteConsole::readLine(std::size_t areaBytes) {
+    const std::size_t room = areaBytes > 0 ? areaBytes - 1 : 0;
+    std::string line;
+    bool any = false;
+    for (;;) {
+        std::optional<unsigned char> byte = nextByte();
+        if (!byte) {
+            if (!any) return std::nullopt;
+            break;
+        }
+        any = true;
+        if (*byte == '\n') break;
+        line.push_back(static_cast<char>(*byte));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > room) line.resize(room);
+    emit(line);
+    emit("\r");
+    return line;
+}
+
+std::optional<unsigned char> ByteConsole::readKey() {
+    std::optional<unsigned char> byte = nextByte();
+    if (byte) emit(std::string_view(reinterpret_cast<const char*>(&*byte), 1));
+    return byte;
+}
+
+std::optional<unsigned char> MemoryConsole::nextByte() {
+    if (next_ >= input_.size()) return std::nullopt;
+    return static_cast<unsigned char>(input_[next_++]);
+}
+
+void MemoryConsole::emit(std::string_view text) { output_.append(text); }
+
+// ---- standard input and output ----------------------------------------------
+
+namespace {
+
+void writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;  // output gone: nothing more can be shown
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// One byte of standard input; nothing at its end or on a read failure.
+std::optional<unsigned char> readByte() {
+    unsigned char byte = 0;
+    for (;;) {
+        ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        if (n == 1) return byte;
+        if (n < 0 && errno == EINTR) continue;
+        return std::nullopt;
+    }
+}
+
+class PipeConsole : public ByteConsole {
+protected:
+    std::optional<unsigned char> nextByte() override { return readByte(); }
+    void emit(std::string_view text) override { writeAll(STDOUT_FILENO, text); }
+};
+
+struct EscapeKey {
+    std::string_view sequence;  // the bytes after ESC
+    unsigned char scanCode;
+};
+
+constexpr std::array<EscapeKey, 32> escapeKeys{{
+    {"[A", 72}, {"[B", 80}, {"[C", 77}, {"[D", 75},
+    {"OA", 72}, {"OB", 80}, {"OC", 77}, {"OD", 75},
+    {"[H", 71}, {"[F", 79}, {"OH", 71}, {"OF", 79},
+    {"[1~", 71}, {"[7~", 71}, {"[4~", 79}, {"[8~", 79},
+    {"[2~", 82}, {"[3~", 83}, {"[5~", 73}, {"[6~", 81},
+    {"OP", 59}, {"OQ", 60}, {"OR", 61}, {"OS", 62},
+    {"[15~", 63}, {"[17~", 64}, {"[18~", 65}, {"[19~", 66},
+    {"[20~", 67}, {"[21~", 68}, {"[11~", 59}, {"[Z", 15},
+}};
+
+// The terminal's settings as they were before the first raw read; restored
+// after every key and, should the program end in the middle of one, at exit.
+termios savedSettings{};
+bool settingsSaved = false;
+
+void restoreTerminal() {
+    if (settingsSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+}
+
+// Raw mode for as long as it lives: no line buffering, no echo, no signal
+// keys; the settings before it come back when it ends.
+class RawMode {
+public:
+    RawMode() {
+        if (tcgetattr(STDIN_FILENO, &before_) != 0) return;
+        if (!settingsSaved) {
+            savedSettings = before_;
+            settingsSaved = true;
+            std::atexit(restoreTerminal);
+        }
+        termios raw = before_;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        active_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+    }
+    ~RawMode() {
+        if (active_) tcsetattr(STDIN_FILENO, TCSANOW, &before_);
+    }
+    RawMode(const RawMode&) = delete;
+    RawMode& operator=(const RawMode&) = delete;
+
+private:
+    termios before_{};
+    bool active_ = false;
+};
+
+class TerminalConsole : public Console {
+public:
+    void write(std::string_view text) override { writeAll(STDOUT_FILENO, text); }
+
+    std::optional<std::string> readLine(std::size_t areaBytes) override {
+        const std::size_t room = areaBytes > 0 ? areaBytes - 1 : 0;
+        std::string line;
+        bool any = false;
+        for (;;) {
+            std::optional<unsigned char> byte = readByte();
+            if (!byte) {
+                if (!any) return std::nullopt;
+                break;
+            }
+            any = true;
+            if (*byte == '\n') break;
+            line.push_back(static_cast<char>(*byte));
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > room) line.resize(room);
+        if (isatty(STDOUT_FILENO)) writeAll(STDOUT_FILENO, "\x1b[A");
+        return line;
+    }
+
+    std::optional<unsigned char> readKey() override {
+        if (pendingScanCode_) {
+            unsigned char code = *pendingScanCode_;
+            pendingScanCode_.reset();
+            return code;
+        }
+        std::optional<unsigned char> byte = rawKey();
+        if (!byte) return std::nullopt;
+        if (*byte == 3) {  // Ctrl+C ends the program, as Ctrl+Break does
+            write("^C\r\n");
+            return std::nullopt;
+        }
+        if (*byte == 27) {
+            if (std::optional<unsigned char> code = escapeSequence()) {
+                pendingScanCode_ = *code;
+                return 0;
+            }
+        }
+        if (*byte == 127) byte = 8;  // the Backspace key of the PC
+        write(std::string_view(reinterpret_cast<const char*>(&*byte), 1));
+        return byte;
+    }
+
+private:
+    // Reads one byte with the terminal in raw mode.
+    std::optional<unsigned char> rawKey() {
+        RawMode raw;
+        return readByte();
+    }
+
+    // After an ESC: the rest of an escape sequence that arrives with it, as
+    // the scan code of a PC key. Nothing for the Esc key alone.
+    std::optional<unsigned char> escapeSequence() {
+        std::string sequence;
+        RawMode raw;
+        while (sequence.size() < 8) {
+            pollfd waiting{STDIN_FILENO, POLLIN, 0};
+            if (poll(&waiting, 1, 50) <= 0) break;
+            std::optional<unsigned char> byte = readByte();
+            if (!byte) break;
+            sequence.push_back(static_cast<char>(*byte));
+            bool finalByte = sequence.size() >= 2 && *byte >= 0x40 && *byte <= 0x7e;
+            if (finalByte) break;
+        }
+        if (sequence.empty()) return std::nullopt;
+        for (const EscapeKey& key : escapeKeys)
+            if (key.sequence == sequence) return key.scanCode;
+        return 0;  // a key the PC does not have
+    }
+
+    std::optional<unsigned char> pendingScanCode_;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> standardConsole() {
+    if (isatty(STDIN_FILENO)) return std::make_unique<TerminalConsole>();
+    return std::make_unique<PipeConsole>();
+}
+
+}  // namespace platform
