@@ -16,17 +16,20 @@ public:
     // A clock that starts at the host's local date and time and runs in
     // real time.
     static Clock realTime();
-    // A clock that starts at `mmddyyyyHhmmss` ("MM-DD-YYYY HH:MM:SS") and
-    // moves only as it is read and advanced. Returns false on a malformed
-    // text, leaving `out` unchanged.
+    // A clock that starts at `text` ("MM-DD-YYYY HH:MM:SS", years 1980 to
+    // 2099) and, with `virtualTime`, moves only as it is read and advanced,
+    // otherwise in real time. Returns false on a malformed text or a date or
+    // time that does not exist, leaving `out` unchanged.
     static bool parseStart(const std::string& text, Clock& out, bool virtualTime);
 
-    // "mm-dd-yyyy". Reading the date or the time of a virtual clock advances
-    // it by one tick.
+    // "mm-dd-yyyy". Reading the date or the time of a virtual clock gives
+    // the moment it stands at and then advances it by one tick; the time of
+    // day rolls over midnight into the next date.
     std::string date();
     // "hh:mm:ss".
     std::string time();
-    // Sets the time of day; the date stays.
+    // Sets the time of day (fractions of a second become 0); the date
+    // stays. Values out of range leave the clock as it was.
     void setTime(int hours, int minutes, int seconds);
     // Moves a virtual clock on by `ticks`; a real clock ignores it.
     void advanceTicks(long ticks);
@@ -35,12 +38,18 @@ public:
 
 private:
     bool virtual_ = true;
-    // Days since 1-1-1980 of the start, and the time of day at the start, in
-    // ticks kept as seconds * 18.2 (double keeps fractions exact enough).
+    // The clock stands at `baseSecond_` seconds after midnight of day `day_`
+    // (days since 1-1-1980) at its base moment; since then a virtual clock
+    // has moved `ticks_` ticks, a real clock the host's monotonic time since
+    // `hostBase_`. Whole ticks are kept as a count so no rounding ever
+    // creeps in (182 ticks are exactly 10 seconds).
     long day_ = 0;
-    double seconds_ = 0;   // seconds since midnight of day_
-    double hostStart_ = 0; // host monotonic seconds when seconds_ was set
-    void settle();         // folds elapsed real time into day_/seconds_
+    long baseSecond_ = 0;
+    long long ticks_ = 0;
+    double hostBase_ = 0;
+    // The date (days since 1-1-1980) and the time of day in whole seconds.
+    void now(long& day, long& second) const;
+    void rebase(long day, long second, double fraction);
 };
 
 }  // namespace platform

@@ -1,1 +1,127 @@
-// placeholder
+// Drives A: to D: as host folders. Every look-up reads the folder afresh,
+// so files made or removed by others are seen at once.
+#include "platform/drives.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+int driveIndex(char letter) {
+    if (letter >= 'a' && letter <= 'd') return letter - 'a';
+    if (letter >= 'A' && letter <= 'D') return letter - 'A';
+    return -1;
+}
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperAscii(x) == upperAscii(y); });
+}
+
+// DOS reads "NAME." as NAME with an empty extension: a name whose only dot
+// is its last character stands for the name without it.
+std::string_view dosName(std::string_view name) {
+    if (name.size() > 1 && name.back() == '.' && name.find('.') == name.size() - 1) name.remove_suffix(1);
+    return name;
+}
+
+// The names of the folder's entries that match `name` without regard to
+// case, an exact match first, the others in sorted order.
+std::vector<std::string> matchingEntries(const std::string& folder, std::string_view name) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (sameNameIgnoringCase(entry, name)) found.push_back(std::move(entry));
+    }
+    std::sort(found.begin(), found.end());
+    auto exact = std::find(found.begin(), found.end(), name);
+    if (exact != found.end()) std::rotate(found.begin(), exact, exact + 1);
+    return found;
+}
+
+// True when `path` is a regular file, found through symbolic links only so
+// far as they stay inside `folder`.
+bool regularFileInside(const std::string& folder, const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    const fs::path base = fs::canonical(folder, ec);
+    if (ec) return false;
+    const fs::path target = fs::canonical(path, ec);
+    if (ec) return false;
+    auto [b, t] = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+    return b == base.end() && t != target.end();
+}
+
+}  // namespace
+
+void Drives::map(char letter, std::string folder) {
+    const int i = driveIndex(letter);
+    if (i >= 0) folders_[static_cast<std::size_t>(i)] = std::move(folder);
+}
+
+bool Drives::mapped(char letter) const { return !folder(letter).empty(); }
+
+std::string Drives::folder(char letter) const {
+    const int i = driveIndex(letter);
+    return i >= 0 ? folders_[static_cast<std::size_t>(i)] : std::string();
+}
+
+bool Drives::validName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<std::string> Drives::existing(char letter, std::string_view name) const {
+    const std::string dir = folder(letter);
+    if (dir.empty() || !validName(name)) return std::nullopt;
+    for (const std::string& entry : matchingEntries(dir, dosName(name))) {
+        const fs::path path = fs::path(dir) / entry;
+        if (regularFileInside(dir, path)) return path.string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Drives::forWriting(char letter, std::string_view name) const {
+    const std::string dir = folder(letter);
+    if (dir.empty() || !validName(name)) return std::nullopt;
+    name = dosName(name);
+    const auto found = matchingEntries(dir, name);
+    if (!found.empty()) return (fs::path(dir) / found.front()).string();
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(), upperAscii);
+    return (fs::path(dir) / upper).string();
+}
+
+std::optional<std::string> Drives::program(char letter, std::string_view name) const {
+    const std::string dir = folder(letter);
+    if (dir.empty() || !validName(name)) return std::nullopt;
+    for (const std::string& candidate : {std::string(name), std::string(name) + ".EXE"}) {
+        for (const std::string& entry : matchingEntries(dir, candidate)) {
+            const fs::path path = fs::path(dir) / entry;
+            if (regularFileInside(dir, path) && ::access(path.c_str(), X_OK) == 0) return path.string();
+        }
+    }
+    return std::nullopt;
+}
+
+DrivePath splitDrive(std::string_view text, char defaultDrive) {
+    if (text.size() >= 2 && text[1] == ':') {
+        const char c = upperAscii(text[0]);
+        if (c >= 'A' && c <= 'Z') return DrivePath{c, std::string(text.substr(2))};
+    }
+    return DrivePath{defaultDrive, std::string(text)};
+}
+
+}  // namespace platform

@@ -19,6 +19,7 @@ inline constexpr int badName = 64;       // a name that names no file
 inline constexpr int pastEnd = 62;       // reading past the end of the file
 inline constexpr int ioError = 57;       // the host failed to read or write
 inline constexpr int diskFull = 61;
+inline constexpr int accessError = 75;   // e.g. replacing a read-only file
 inline constexpr int pathError = 76;     // e.g. a drive's folder is missing
 }  // namespace fileError
 
@@ -40,22 +41,28 @@ public:
     bool atEnd();
     // Reads the characters up to the end of the line, at most `maxLength` of
     // them; the rest of a longer line is read by the next call. The line end
-    // (CR LF, CR or LF) is consumed. Returns fileError::pastEnd when the
+    // (CR LF, CR or LF) is consumed, also when it comes right after
+    // `maxLength` characters. Returns fileError::pastEnd when the
     // file is already at its end, fileError::ioError on a host failure.
     int readLine(std::string& line, std::size_t maxLength = 255);
     // Reads one comma-separated value: blanks and line feeds before it are
     // skipped; a value that begins with a double quote runs to the next
     // double quote and may hold commas, after which blanks and one comma or
     // line end are skipped; any other value runs up to the next comma or line
-    // end (CR, with an LF after it consumed, or an LF), blanks included, at
-    // most 255 characters. Returns fileError::pastEnd when no value is left.
+    // end (CR, with an LF after it consumed, or an LF), blanks included.
+    // A value keeps at most 255 characters; the rest of a longer one is
+    // passed over up to its end. Returns fileError::pastEnd when no value is
+    // left, fileError::ioError on a host failure.
     int readItem(std::string& item);
 
 private:
     int peek();  // next byte, or -1 at the end (byte 26 counts as the end)
     int next();
+    bool take(int byte);     // consumes the next byte when it is `byte`
+    void skipLineEnd();      // consumes CR LF, CR or LF when one comes next
     std::FILE* file_ = nullptr;
     bool ended_ = false;
+    bool readFailed_ = false;
 };
 
 // A file written as a whole: it is built in a temporary file in the same
@@ -69,16 +76,20 @@ public:
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
     // Returns a fileError code; fileError::pathError when the drive is not
-    // mapped or its folder cannot be written.
+    // mapped or its folder cannot be written, fileError::accessError when
+    // the file to be replaced is read-only.
     int create(const Drives& drives, char drive, std::string_view name);
+    // After a failure every later write and the close report it again.
     int write(std::string_view bytes);
     // Writes the end-of-file byte 26, closes the file and puts it in place.
+    // On any failure the old file stays as it was.
     int close();
 
 private:
+    void discard();          // closes and removes the temporary file
     std::FILE* file_ = nullptr;
     std::string temp_, target_;
-    bool failed_ = false;
+    int error_ = fileError::none;
 };
 
 }  // namespace platform

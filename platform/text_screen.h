@@ -57,7 +57,7 @@ public:
 
     // Teletype output, as DOS writes to the console: CR moves the cursor to
     // column 0 of its row, LF one row down (scrolling below row 24), BEL is
-    // not shown, every other byte is `put` (byte 0 shows as a blank).
+    // not shown, every other byte is `put` (byte 0 is put as a blank cell).
     void teletype(std::uint8_t b);
     void teletype(std::string_view bytes);
 
@@ -72,7 +72,7 @@ public:
     // The 80 character bytes of a row.
     std::string rowText(int row) const;
 
-    // Grows by one with every change of a cell or of the cursor.
+    // Grows with every change of a cell or of the cursor.
     std::uint64_t version() const { return version_; }
 
 private:
