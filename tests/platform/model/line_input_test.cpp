@@ -1,0 +1,137 @@
+#include "platform/line_input.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "platform/pc.h"
+
+namespace platform {
+namespace {
+
+// Keys typed one by one as the program waits; none left ends the program.
+class Keys : public Keyboard {
+public:
+    std::deque<Key> keys;
+    Key readKey() override {
+        if (keys.empty()) throw ProgramEnd{3};
+        Key k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+    bool keyWaiting() override { return false; }
+    void discardTypeAhead() override {}
+    void type(std::string_view text) {
+        for (unsigned char c : text) keys.push_back(Key::character(c));
+    }
+};
+
+struct LineInputTest : ::testing::Test {
+    Keys keys;
+    Pc pc{keys};
+    LineInputTest() { Clock::parseStart("12-05-1983 10:15:20", pc.clock, true); }
+    std::string row(int r) const { return pc.screen.rowText(r); }
+    int beeps() const {
+        int n = 0;
+        for (const auto& e : pc.events()) n += e == "beep";
+        return n;
+    }
+};
+
+std::string padded(std::string text) {
+    text.resize(TextScreen::cols, ' ');
+    return text;
+}
+
+TEST_F(LineInputTest, EchoesAndEndsWithACarriageReturnOnly) {
+    pc.screen.moveCursor(24, 0);
+    pc.screen.write(" ENTER FILE NUMBER: ");
+    keys.type("12\r");
+    EXPECT_EQ(lineInput(pc, 4), "12");
+    EXPECT_EQ(row(24), padded(" ENTER FILE NUMBER: 12"));
+    EXPECT_EQ(pc.screen.cursorRow(), 24);  // no line feed
+    EXPECT_EQ(pc.screen.cursorCol(), 0);
+    EXPECT_TRUE(pc.events().empty());
+}
+
+TEST_F(LineInputTest, AKeyBeyondTheBufferIsRefusedWithTheBeep) {
+    keys.type("1234\r");
+    EXPECT_EQ(lineInput(pc, 4), "123");
+    EXPECT_EQ(row(0), padded("123"));
+    EXPECT_EQ(beeps(), 1);
+    // A buffer of one byte holds only the Enter.
+    keys.type("x\r");
+    EXPECT_EQ(lineInput(pc, 1), "");
+    EXPECT_EQ(beeps(), 2);
+}
+
+TEST_F(LineInputTest, BackspaceAndEscTakeCharactersBack) {
+    const struct {
+        std::vector<Key> keys;
+        std::string line;
+        std::string screen;
+        int beeps;
+    } cases[] = {
+        {{Key::character('1'), Key::character('2'), Key::character(8), Key::character('5')}, "15", "15", 0},
+        {{Key::character(8), Key::character('7')}, "7", "7", 0},  // nothing to take back
+        {{Key::character('1'), Key::character('2'), Key::character('3'), Key::character(27), Key::character('9')},
+         "9", "9", 0},
+        // Once the buffer is full, Backspace makes room again.
+        {{Key::character('1'), Key::character('2'), Key::character('3'), Key::character('4'), Key::character(8),
+          Key::character('5')},
+         "125", "125", 1},
+        // Extended keys do nothing.
+        {{Key::scan(scan::left), Key::character('4'), Key::scan(scan::f1), Key::scan(scan::del)}, "4", "4", 0},
+    };
+    for (const auto& c : cases) {
+        Keys k;
+        Pc fresh{k};
+        k.keys.assign(c.keys.begin(), c.keys.end());
+        k.keys.push_back(Key::character('\r'));
+        EXPECT_EQ(lineInput(fresh, 4), c.line);
+        EXPECT_EQ(fresh.screen.rowText(0), padded(c.screen));
+        EXPECT_EQ(static_cast<int>(fresh.events().size()), c.beeps);
+    }
+}
+
+TEST_F(LineInputTest, ControlKeysShowAsCaretAndLetter) {
+    pc.screen.moveCursor(0, 3);
+    keys.type("A\x01\tB\r");
+    EXPECT_EQ(lineInput(pc, 15), "A\x01\tB");
+    EXPECT_EQ(row(0), padded("   A^A  B"));  // the Tab goes on to column 8
+
+    pc.screen.moveCursor(1, 3);
+    keys.type("A\x01\t");
+    keys.keys.push_back(Key::character(8));  // the blanks of the Tab at once
+    keys.keys.push_back(Key::character(8));  // and the "^A" as one character
+    keys.type("C\r");
+    EXPECT_EQ(lineInput(pc, 15), "AC");
+    EXPECT_EQ(row(1), padded("   AC"));
+}
+
+TEST_F(LineInputTest, TakingBackCrossesARowEnd) {
+    pc.screen.moveCursor(5, 78);
+    keys.type("ABC");
+    keys.keys.push_back(Key::character(27));
+    keys.type("\r");
+    EXPECT_EQ(lineInput(pc, 15), "");
+    EXPECT_EQ(row(5), padded(""));
+    EXPECT_EQ(row(6), padded(""));
+    EXPECT_EQ(pc.screen.cursorRow(), 5);
+}
+
+TEST_F(LineInputTest, CtrlCStopsTheProgram) {
+    keys.type("1\x03" "2\r");
+    try {
+        lineInput(pc, 4);
+        FAIL() << "line input went on after Ctrl+C";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, Pc::stopStatus);
+    }
+    EXPECT_EQ(row(0).substr(0, 3), "1^C");
+    ASSERT_FALSE(pc.events().empty());
+    EXPECT_EQ(pc.events().front(), "stop");
+}
+
+}  // namespace
+}  // namespace platform
