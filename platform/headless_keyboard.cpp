@@ -1,1 +1,23 @@
-// placeholder
+#include "platform/headless_keyboard.h"
+
+#include "platform/pc.h"
+
+namespace platform {
+
+Key HeadlessKeyboard::readKey() {
+    if (next_ >= keys_.size()) {
+        ended_ = true;
+        throw ProgramEnd{endedStatus};
+    }
+    return keys_[next_++].key;
+}
+
+bool HeadlessKeyboard::keyWaiting() {
+    return next_ < keys_.size() && keys_[next_].ahead;
+}
+
+void HeadlessKeyboard::discardTypeAhead() {
+    while (keyWaiting()) ++next_;
+}
+
+}  // namespace platform

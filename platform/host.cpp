@@ -1,1 +1,192 @@
-// placeholder
+// Starting a program: the host options are read, a backend is chosen (the
+// plain console, a key script, or the terminal), the program runs, and every
+// way it ends comes back here: the terminal is given back, the screen and
+// events files are written, and the exit status is returned.
+#include "platform/host.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/console_keyboard.h"
+#include "platform/events_file.h"
+#include "platform/headless_keyboard.h"
+#include "platform/key_script.h"
+#include "platform/output_file.h"
+#include "platform/screen_file.h"
+#include "platform/terminal.h"
+
+namespace platform {
+namespace {
+
+void say(const HostSpec& spec, const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", spec.name.c_str(), line.c_str());
+}
+
+// What a backend adds to the common end of a run.
+struct Backend {
+    std::function<void()> restore;          // give the terminal back
+    std::function<bool()> scriptEnded;      // the key script ran out
+};
+
+// Runs the program and handles every end of it.
+int runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options, const Program& program,
+               const Backend& backend) {
+    // Writes the screen and events files (again, if an exec failed after
+    // writing them): returns false when one of them could not be written.
+    auto writeFiles = [&]() {
+        bool ok = true;
+        if (options.screenFile) {
+            std::string error = writeOutputFile(*options.screenFile, screenFileText(pc.screen));
+            if (!error.empty()) say(spec, error), ok = false;
+        }
+        if (options.eventsFile) {
+            std::string error = writeOutputFile(*options.eventsFile, eventsFileText(pc.events()));
+            if (!error.empty()) say(spec, error), ok = false;
+        }
+        return ok;
+    };
+    pc.beforeExec = [&]() {
+        if (backend.restore) backend.restore();
+        writeFiles();
+    };
+
+    int status = 0;
+    std::string failure;
+    try {
+        program(pc, options);
+    } catch (const ProgramEnd& end) {
+        status = end.status;
+    } catch (const std::exception& e) {
+        failure = e.what();
+        status = 1;
+    } catch (...) {
+        failure = "unknown exception";
+        status = 1;
+    }
+
+    // Every end is told as its last event.
+    std::string exitEvent = "exit " + std::to_string(status);
+    if (pc.events().empty() || pc.events().back() != exitEvent) pc.record(exitEvent);
+
+    if (backend.restore) backend.restore();
+    if (!failure.empty()) say(spec, "unexpected failure: " + failure);
+    if (!writeFiles() && status == 0) status = 1;
+    if (backend.scriptEnded && backend.scriptEnded()) std::fputs("key script ended\n", stderr);
+    std::fflush(stdout);
+    return status;
+}
+
+// A virtual clock that starts at the host's local date and time.
+void startAtLocalTime(Clock& clock) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[32] = "01-01-1980 00:00:00";
+    if (localtime_r(&now, &local)) std::strftime(text, sizeof text, "%m-%d-%Y %H:%M:%S", &local);
+    if (!Clock::parseStart(text, clock, true)) Clock::parseStart("01-01-1980 00:00:00", clock, true);
+}
+
+bool readWhole(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad();
+}
+
+int runConsole(const HostSpec& spec, const HostOptions& options, const Program& program) {
+    ConsoleKeyboard keyboard;
+    Pc pc(keyboard);
+    if (options.clock) Clock::parseStart(*options.clock, pc.clock, false);
+    return runProgram(pc, spec, options, program, Backend{});
+}
+
+int runHeadless(const HostSpec& spec, const HostOptions& options, const Program& program) {
+    std::string text;
+    if (!readWhole(*options.keys, text)) {
+        say(spec, "cannot read the key script " + *options.keys + ": " + std::strerror(errno));
+        return exitBadOptions;
+    }
+    KeyScript script = parseKeyScript(text);
+    if (!script.error.empty()) {
+        say(spec, script.error);
+        return exitBadOptions;
+    }
+    HeadlessKeyboard keyboard(std::move(script.keys));
+    Pc pc(keyboard);
+    if (options.clock)
+        Clock::parseStart(*options.clock, pc.clock, true);
+    else
+        startAtLocalTime(pc.clock);
+    return runProgram(pc, spec, options, program,
+                      Backend{nullptr, [&keyboard]() { return keyboard.scriptEnded(); }});
+}
+
+int runTerminal(const HostSpec& spec, const HostOptions& options, const Program& program) {
+    // The PC is made before the terminal is taken, so that the terminal (which
+    // draws its screen) is given back before the PC goes.
+    struct LateKeyboard : Keyboard {
+        Keyboard* to = nullptr;
+        Key readKey() override { return to->readKey(); }
+        bool keyWaiting() override { return to->keyWaiting(); }
+        void discardTypeAhead() override { to->discardTypeAhead(); }
+    } keyboard;
+    Pc pc(keyboard);
+    if (options.clock) Clock::parseStart(*options.clock, pc.clock, false);
+
+    std::string error;
+    std::unique_ptr<Terminal> terminal = Terminal::open(pc.screen, error);
+    if (!terminal) {
+        say(spec, error);
+        return exitBadOptions;
+    }
+    keyboard.to = terminal.get();
+    Terminal* t = terminal.get();
+    pc.sound = [t](int, int) { t->bell(); };
+    pc.bell = [t]() { t->bell(); };
+    return runProgram(pc, spec, options, program, Backend{[t]() { t->restore(); }, nullptr});
+}
+
+}  // namespace
+
+int runHost(int argc, char** argv, const HostSpec& spec, const Program& program) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    ParseResult parsed = parseHostOptions(spec, args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return exitBadOptions;
+    }
+    if (parsed.exitNow) {
+        std::fputs(parsed.message.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const HostOptions& options = *parsed.options;
+    if (!spec.screen) return runConsole(spec, options, program);
+    if (options.keys) return runHeadless(spec, options, program);
+    return runTerminal(spec, options, program);
+}
+
+std::string executableDir() {
+    char path[4096];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    std::string exe(path, static_cast<std::size_t>(n));
+    std::size_t slash = exe.rfind('/');
+    return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+}  // namespace platform

@@ -37,6 +37,9 @@ struct HostSpec {
     unsigned options = 0;    // HostOption bits
     int maxArguments = 0;    // plain arguments after the options
     bool screen = true;      // false: a console program (stdout/stdin)
+    std::string arguments;   // the plain arguments in the usage line: "[FILE]"
+    // What --drive X=PATH makes of PATH, for --help.
+    std::string driveIs = "the folder PATH";
 };
 
 struct HostOptions {
@@ -58,6 +61,15 @@ struct ParseResult {
     std::string message;
 };
 ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string>& args);
+
+// The text of --help: usage line, the options the program takes, the key
+// script, the files written at the end, the exit statuses, then
+// `spec.usage`.
+std::string hostHelpText(const HostSpec& spec);
+
+// Exit statuses of the host itself.
+inline constexpr int exitBadOptions = 2;   // bad option: the program did not start
+inline constexpr int exitScriptEnded = 3;  // the key script ran out
 
 // Runs `program` on the PC the options describe and returns the exit status.
 using Program = std::function<void(Pc& pc, const HostOptions& options)>;

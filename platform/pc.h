@@ -45,10 +45,13 @@ public:
     // Ends the program normally with `status`.
     [[noreturn]] void exit(int status);
     // Stops the program at once with a short notice on the screen (Ctrl+C,
-    // a key during printing, an unexpected failure).
+    // a key during printing, an unexpected failure): "Break" on a new line
+    // at the cursor; the exit status is 1.
     [[noreturn]] void stop();
     // Starts the executable at `hostPath` in place of this program. Returns
-    // only when it could not be started.
+    // only when it could not be started, and then without side effects:
+    // notFound when there is no such file, failed when it is no program the
+    // host can run.
     ExecResult exec(const std::string& hostPath);
 
     // Everything that happened, in the words of the events file
@@ -58,10 +61,16 @@ public:
     void record(std::string event);
 
     // Called by the host: what to do before the process is replaced (write
-    // the screen and events files, restore the terminal), and how a tone
-    // sounds on the backend.
+    // the screen and events files, restore the terminal), and how a tone and
+    // the beep sound on the backend. Unset hooks do nothing.
     std::function<void()> beforeExec;
     std::function<void(int frequency, int ticks)> sound;
+    std::function<void()> bell;
+
+    // The notice that `stop` leaves on the screen.
+    static constexpr const char* stopNotice = "Break";
+    // The exit status of a stop.
+    static constexpr int stopStatus = 1;
 
 private:
     Keyboard& keyboard_;

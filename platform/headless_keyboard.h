@@ -1,0 +1,38 @@
+// The keyboard of headless mode: the keys of a key script, typed with
+// fixed timing so that a run never depends on the host's speed.
+//
+// A plain key is typed at the moment the program waits for it: a test for a
+// waiting key finds none, and discarding typed-ahead keys discards nothing.
+// A key marked <Ahead> is typed as soon as the key before it has been read
+// (or at the start): a test finds it waiting, and discarding throws it away.
+// Several marked keys in a row are all typed ahead together.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/key_script.h"
+#include "platform/keyboard.h"
+
+namespace platform {
+
+class HeadlessKeyboard : public Keyboard {
+public:
+    explicit HeadlessKeyboard(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
+
+    // The next key of the script. When none is left the program ends here
+    // with exit status 3 (`scriptEnded()` then tells the host why).
+    Key readKey() override;
+    bool keyWaiting() override;
+    void discardTypeAhead() override;
+
+    bool scriptEnded() const { return ended_; }
+    // The exit status of a run whose script ran out while it waited.
+    static constexpr int endedStatus = 3;
+
+private:
+    std::vector<ScriptKey> keys_;
+    std::size_t next_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/headless_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/pc.h"
+
+namespace platform {
+namespace {
+
+HeadlessKeyboard keyboardOf(const char* script) {
+    KeyScript s = parseKeyScript(script);
+    EXPECT_EQ(s.error, "");
+    return HeadlessKeyboard(s.keys);
+}
+
+TEST(HeadlessKeyboard, PlainKeysAreTypedOnlyWhenTheProgramWaits) {
+    HeadlessKeyboard kb = keyboardOf("ab");
+    EXPECT_FALSE(kb.keyWaiting());
+    kb.discardTypeAhead();  // discards nothing
+    EXPECT_EQ(kb.readKey(), Key::character('a'));
+    EXPECT_FALSE(kb.keyWaiting());
+    EXPECT_EQ(kb.readKey(), Key::character('b'));
+}
+
+TEST(HeadlessKeyboard, AheadKeysWaitAndAreDiscarded) {
+    HeadlessKeyboard kb = keyboardOf("<Ahead>a<Ahead>bc<Ahead><F1>");
+    EXPECT_TRUE(kb.keyWaiting());
+    kb.discardTypeAhead();  // a and b, typed ahead together
+    EXPECT_FALSE(kb.keyWaiting());
+    EXPECT_EQ(kb.readKey(), Key::character('c'));
+    EXPECT_TRUE(kb.keyWaiting());  // F1 is typed once c has been read
+    EXPECT_TRUE(kb.keyWaiting());  // asking again leaves it there
+    EXPECT_EQ(kb.readKey(), Key::scan(59));
+}
+
+TEST(HeadlessKeyboard, UsedUpScriptEndsTheProgramWithStatus3) {
+    HeadlessKeyboard kb = keyboardOf("x");
+    EXPECT_EQ(kb.readKey(), Key::character('x'));
+    EXPECT_FALSE(kb.scriptEnded());
+    EXPECT_FALSE(kb.keyWaiting());
+    kb.discardTypeAhead();
+    try {
+        kb.readKey();
+        FAIL() << "readKey returned";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 3);
+    }
+    EXPECT_TRUE(kb.scriptEnded());
+}
+
+}  // namespace
+}  // namespace platform
