@@ -26,7 +26,9 @@ constexpr std::array messages{
     std::pair{Message::invalidEntry, "\r\n INVALID ENTRY. RE-ENTER."sv},
     std::pair{Message::emptyEntry, "\r\n\n EMPTY DIRECTORY ENTRY. NO ACTION TAKEN." RETURN_TO_MENU ""sv},
     std::pair{Message::sectorListHeading, "\r\n\n   --- LIST SECTORS ---"sv},
-    std::pair{Message::chainDamaged, "\r\n\n FILE CHAIN DAMAGED. LISTING ENDS HERE."sv},
+    // One row below the last sector field, so that even a chain cut after
+    // 313 sectors keeps the whole listing in view.
+    std::pair{Message::chainDamaged, "\r\n FILE CHAIN DAMAGED. LISTING ENDS HERE."sv},
     std::pair{Message::recoverHeading, "\r\n\n   --- RECOVER 1ST SECTOR OF ERASED FILE ---"sv},
     std::pair{Message::uncoverHeading, "\r\n\n   --- UNCOVER HIDDEN FILE ---"sv},
     std::pair{Message::hideHeading, "\r\n\n   --- HIDE A NORMAL FILE ---"sv},
