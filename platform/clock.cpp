@@ -130,7 +130,7 @@ bool Clock::parseStart(const std::string& text, Clock& out, bool virtualTime) {
 std::string Clock::date() {
     long day, second;
     now(day, second);
-    if (virtual_) ++ticks_;
+    if (virtual_) advanceTicks(1);
     const Date d = dateOf(day);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04ld", d.month, d.day, d.year);
@@ -140,7 +140,7 @@ std::string Clock::date() {
 std::string Clock::time() {
     long day, second;
     now(day, second);
-    if (virtual_) ++ticks_;
+    if (virtual_) advanceTicks(1);
     return twoDigits(second / 3600) + ":" + twoDigits(second / 60 % 60) + ":" + twoDigits(second % 60);
 }
 
@@ -152,7 +152,10 @@ void Clock::setTime(int hours, int minutes, int seconds) {
 }
 
 void Clock::advanceTicks(long ticks) {
-    if (virtual_ && ticks > 0) ticks_ += ticks;
+    // A virtual clock stops some seven thousand years on, before its date
+    // needs a fifth digit, rather than let the count run over.
+    constexpr long long most = 4'000'000'000'000LL;
+    if (virtual_ && ticks > 0) ticks_ = ticks < most - ticks_ ? ticks_ + ticks : most;
 }
 
 }  // namespace platform

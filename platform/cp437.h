@@ -13,6 +13,8 @@ std::string cp437ToUtf8(std::uint8_t code);
 // A whole string of code page 437 bytes as UTF-8 glyphs.
 std::string cp437StringToUtf8(const std::string& bytes);
 // The code page 437 code of a Unicode character, or -1 when it has none.
+// Every glyph gives its code (the blank gives 32); the control characters
+// U+0000 to U+001F and U+007F give the code they are.
 int unicodeToCp437(char32_t ch);
 
 }  // namespace platform

@@ -69,6 +69,9 @@ TEST(Clock, AdvancingCountsWholeTicksExactly) {
     EXPECT_EQ(e.date(), "12-06-1983");
     e.advanceTicks(-50);  // the clock never runs back
     EXPECT_EQ(e.time(), "04:15:00");
+    for (int i = 0; i < 4; ++i) e.advanceTicks(0x7FFFFFFFFFFFFFFFL);  // nor overflows
+    EXPECT_EQ(e.time().size(), 8u);
+    EXPECT_EQ(e.date().size(), 10u);
 }
 
 TEST(Clock, MidnightRollsIntoTheNextDate) {
