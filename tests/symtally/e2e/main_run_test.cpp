@@ -18,7 +18,7 @@ TEST(MainRun, TwoProgramsWithTheirRanges) {
     expectGolden("end_program.screen", r.screen);
     EXPECT_EQ(r.events.substr(r.events.rfind("exit")), "exit 0\n");
     // The print ends with the form feed of the last program and one more.
-    EXPECT_EQ(r.printed.substr(r.printed.size() - 3), "\f\r\n\f");
+    EXPECT_EQ(r.printed.substr(r.printed.size() - 4), "\f\r\n\f");
 }
 
 TEST(MainRun, MissingProgramBetweenTwoPresentOnes) {
