@@ -12,8 +12,6 @@
 namespace {
 
 const char* const usage =
-    "Usage: dirmend [OPTIONS] [IMAGE]\n"
-    "\n"
     "Lists and repairs the directory and allocation table of a 160K single-sided\n"
     "diskette. Each drive holds a diskette image file of exactly 163,840 bytes;\n"
     "`dirmend IMAGE` is short for `dirmend --drive A=IMAGE`. The program works on\n"
@@ -34,6 +32,8 @@ platform::HostSpec dirmendSpec() {
     spec.options = platform::optDrive | platform::optDefaultDrive | platform::optKeys | platform::optScreen |
                    platform::optEvents | platform::optClock;
     spec.maxArguments = 1;
+    spec.arguments = "[IMAGE]";
+    spec.driveIs = "the 163,840-byte diskette image file PATH";
     spec.screen = true;
     return spec;
 }
