@@ -5,8 +5,11 @@
 //   q  ends (status 0)        e  ends with status 5     s  stops
 //   t  tone 50 Hz, 3 ticks    b  beep                   c  sets 10:15:00
 //   d  discards typed-ahead   x  starts the program named by the argument
+//   p  shows its process id as "pidNNN"
 //   any other key: "cNN " for a character, "kNN " for an extended key, after
 //   "ahead " when it was already waiting.
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/host.h"
@@ -35,6 +38,7 @@ void run(platform::Pc& pc, const platform::HostOptions& options) {
                 pc.setTimeOfDay(10, 15, 0);
                 say(pc, pc.clock.time() + ' ');
                 continue;
+            case 'p': say(pc, "pid" + std::to_string(::getpid()) + ' '); continue;
             case 'd':
                 pc.keyboard().discardTypeAhead();
                 say(pc, "discarded ");

@@ -1,0 +1,130 @@
+// The tiny test program (host_echo.cpp) in a real terminal: a tmux pane of
+// 80 x 25. It must draw code page 437 glyphs, answer keys in raw mode, and
+// give the terminal back with its last screen left on it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "run_support.h"
+
+namespace platform::testing {
+namespace {
+
+const std::string echo = HOST_ECHO;
+const std::string frame = "╔═══ echo ═══╗";
+
+std::string shell(const std::string& command) {
+    std::string out;
+    if (std::FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+std::string lineWith(const std::string& screen, const std::string& text) {
+    std::istringstream in(screen);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(text) != std::string::npos) return line;
+    return "";
+}
+
+// `word` stands alone in `text` (a mode of stty -a is on).
+bool hasWord(const std::string& text, const std::string& word) {
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        if (w == word) return true;
+    return false;
+}
+
+bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// One tmux server of its own (its own socket), one pane running `script`.
+class Pane {
+public:
+    Pane(const Folder& dir, const std::string& script) : socket_(dir / "tmux.sock") {
+        writeAll(dir / "run.sh", script);
+        shell(tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + (dir / "run.sh") + "'"));
+    }
+    ~Pane() { shell(tmux("kill-server") + " 2>/dev/null"); }
+    std::string capture() { return shell(tmux("capture-pane -p")); }
+    void keys(const std::string& keys) { shell(tmux("send-keys " + keys)); }
+    // Waits until the pane shows `text`; false when it never does (the test
+    // fails then, whatever the machine's speed, only after a long wait).
+    bool shows(const std::string& text) {
+        for (int i = 0; i < 400; ++i) {
+            if (capture().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+private:
+    std::string tmux(const std::string& args) {
+        return "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm tmux -u -S '" + socket_ + "' " + args;
+    }
+    std::string socket_;
+};
+
+// Runs host_echo in the pane, then records how it ended and the terminal's
+// modes afterwards.
+std::string runScript(const Folder& dir) {
+    return "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"
+           "'" + echo + "' --events '" + (dir / "events") + "'\n"
+           "echo EXIT=$?\n"
+           "stty -a > '" + (dir / "stty") + "'\n"
+           "echo DONE\n"
+           "exec sleep 600\n";
+}
+
+TEST(TerminalRun, DrawsAnswersKeysAndGivesTheTerminalBack) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
+    Folder dir;
+    Pane pane(dir, runScript(dir));
+    ASSERT_TRUE(pane.shows(frame)) << pane.capture();
+
+    pane.keys("a");
+    EXPECT_TRUE(pane.shows("c97")) << pane.capture();
+    pane.keys("C-c F1 Up BTab C-End BSpace");  // Ctrl+C is a key here, not a signal
+    ASSERT_TRUE(pane.shows("c8")) << pane.capture();
+    // Keys that arrive together are typed ahead of the program's wait.
+    std::string line = lineWith(pane.capture(), "c97");
+    for (std::size_t at; (at = line.find(" ahead")) != std::string::npos;) line.erase(at, 6);
+    EXPECT_EQ(line, "c97 c3 k59 k72 k15 k117 c8");
+    pane.keys("q");
+    ASSERT_TRUE(pane.shows("DONE")) << pane.capture();
+
+    std::string after = pane.capture();
+    EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
+    EXPECT_NE(after.find(frame), std::string::npos) << "the last screen is left visible:\n" << after;
+    std::string modes = readAll(dir / "stty");
+    for (const char* mode : {"icanon", "echo", "isig", "icrnl"})
+        EXPECT_TRUE(hasWord(modes, mode)) << mode << " in\n" << modes;
+    EXPECT_EQ(readAll(dir / "events"), "exit 0\n");
+}
+
+TEST(TerminalRun, TerminationSignalEndsInGoodOrder) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
+    Folder dir;
+    Pane pane(dir, runScript(dir));
+    ASSERT_TRUE(pane.shows(frame)) << pane.capture();
+    pane.keys("p");
+    ASSERT_TRUE(pane.shows("pid")) << pane.capture();
+    std::string screen = pane.capture();
+    int pid = std::atoi(screen.c_str() + screen.find("pid") + 3);
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(pane.shows("DONE")) << pane.capture();
+
+    EXPECT_NE(pane.capture().find("EXIT=143"), std::string::npos) << pane.capture();
+    EXPECT_NE(pane.capture().find(frame), std::string::npos) << pane.capture();
+    EXPECT_TRUE(hasWord(readAll(dir / "stty"), "icanon"));
+    EXPECT_EQ(readAll(dir / "events"), "exit 143\n");
+}
+
+}  // namespace
+}  // namespace platform::testing
