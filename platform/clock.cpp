@@ -132,9 +132,9 @@ std::string Clock::date() {
     now(day, second);
     if (virtual_) advanceTicks(1);
     const Date d = dateOf(day);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04ld", d.month, d.day, d.year);
-    return buf;
+    char year[24];
+    std::snprintf(year, sizeof year, "%04ld", d.year);
+    return twoDigits(d.month) + "-" + twoDigits(d.day) + "-" + year;
 }
 
 std::string Clock::time() {
