@@ -52,13 +52,13 @@ TEST(ClearRows, FromRow23BlanksOnlyRows23And24) {
     auto& screen = m.pc.screen;
     for (int r = 0; r < 25; ++r) {
         screen.moveCursor(r, 0);
-        screen.write(std::string(80, 'x'));
+        screen.write(std::string(r < 24 ? 80 : 79, 'x'));  // 80 on the last row would scroll
     }
     ClearRowsFrom(m.s(), 23);
     EXPECT_EQ(m.row(22), std::string(80, 'x'));
     EXPECT_EQ(m.row(23), std::string(79, ' ') + "x");
     EXPECT_EQ(m.row(24), std::string(79, ' ') + "x");
-    EXPECT_EQ(m.row(25), std::string(80, 'x'));
+    EXPECT_EQ(m.row(25), std::string(79, 'x') + " ");
     EXPECT_EQ(m.s().st.clearFromRow, 25);
     ClearRowsFrom(m.s(), 26);  // above 24: nothing, and the field stays
     EXPECT_EQ(m.s().st.clearFromRow, 26);
@@ -68,8 +68,8 @@ TEST(ShowMessage, CentresTheTextOnItsRow) {
     TestMachine m;
     ShowMessage(m.s(), "7,Cross Reference Options");
     EXPECT_EQ(columnOf(m.row(7), "Cross Reference Options"), 29);
-    ShowMessage(m.s(), "24,fifteen chars");  // 15 characters start in column 33
-    EXPECT_EQ(columnOf(m.row(24), "fifteen chars"), 33);
+    ShowMessage(m.s(), "24,fifteen chars!!");  // 15 characters start in column 33
+    EXPECT_EQ(columnOf(m.row(24), "fifteen chars!!"), 33);
     ShowMessage(m.s(), "11,text, with a comma");
     EXPECT_NE(columnOf(m.row(11), "text, with a comma"), 0);
 }
@@ -160,7 +160,7 @@ TEST(ShowOptionList, EntriesEndInColumn60) {
     st.optionText[2] = "100";
     st.serviceText = "Program Name Extension,4,Beginning Program Line No,5,Ending Program Line No,5,";
     RunService(m.s(), service::showOptionList);
-    EXPECT_EQ(columnOf(m.row(9), " 1. Program Name Extension"), 18);
+    EXPECT_EQ(m.row(9).substr(17, 27), "  1. Program Name Extension");  // from column 18
     EXPECT_EQ(columnOf(m.row(9), "[....]"), 55);
     EXPECT_EQ(columnOf(m.row(10), "100"), 58);
     EXPECT_EQ(columnOf(m.row(11), "[.....]"), 54);
