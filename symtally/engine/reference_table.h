@@ -1,0 +1,41 @@
+// The reference table of one source program: every reference key the
+// scanner records, in ascending order of character codes, each with the
+// line numbers that use it.
+#pragma once
+#include <array>
+#include <string>
+
+namespace symtally {
+
+inline constexpr int maxReferenceKeys = 1499;
+inline constexpr int referenceCellWidth = 5;
+// Bound on the reference cells of all keys together (5 bytes each), so that
+// a pathological source cannot take the host's memory.
+inline constexpr long maxReferenceCells = 1'000'000;
+
+struct ReferenceEntry {
+    std::string key;         // a name such as A$( , or a line number right-justified in 5
+    std::string references;  // its reference cells, 5 characters each, in the order added
+};
+
+struct ReferenceTable {
+    // Entries 0 to symbolCount - 1 are in use, contiguous and sorted.
+    std::array<ReferenceEntry, maxReferenceKeys> entries{};
+    int symbolCount = 0;      // keys created since the table was cleared
+    long referenceCount = 0;  // references added since the table was cleared
+};
+
+// The reference cell of a line: its number without the sign blank,
+// left-justified in 5 characters (cut to 5).
+std::string referenceCell(double lineNumber);
+
+// Empties every entry; both counts become 0.
+void clearTable(ReferenceTable& table);
+
+// Adds one reference of `key` in line `lineNumber`: a new key goes in its
+// place in the order, an existing one gets the cell appended. Returns 0, or
+// failure::tableFull when a new key finds all 1,499 places taken or the
+// reference cells would exceed their bound (the table is left unchanged).
+int addReference(ReferenceTable& table, const std::string& key, double lineNumber);
+
+}  // namespace symtally

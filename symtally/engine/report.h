@@ -1,0 +1,30 @@
+// The printed cross-reference listing of one program: column header, page
+// breaks with their page headers, the reference lines and the statistics.
+#pragma once
+#include <string>
+
+#include "symtally/engine/engine_state.h"
+#include "symtally/shell/symtally.h"
+
+namespace symtally {
+
+inline constexpr int firstPageLines = 40;  // reference lines on page 1
+inline constexpr int laterPageLines = 45;  // on every later page
+inline constexpr int rowsPerKey = 100;     // at most 900 cells of a key are shown
+inline constexpr int cellsPerRow = 9;
+
+// "Symbol:" and "Referenced by Line Number:" with their underlines.
+void printColumnHeader(Symtally& s);
+
+// Form feed, page header with the next page number, an empty line and the
+// column header; `pageLines` starts again at 0.
+void startNewPage(Symtally& s, EngineState& e, const std::string& programName);
+
+// Every key of the table in order, up to nine cells a line.
+void printListing(Symtally& s, EngineState& e, const std::string& programName);
+
+// The statistics block right after the last reference line.
+void printStatistics(Symtally& s, const EngineState& e, const std::string& beginningLineText,
+                     const std::string& endingLineText, long linesRead);
+
+}  // namespace symtally

@@ -1,0 +1,85 @@
+// The reference table: key order by character codes, reference cells, the
+// counts, and what happens when it is full.
+#include <gtest/gtest.h>
+
+#include "symtally/engine/reference_table.h"
+#include "symtally/engine/source_scanner.h"
+#include "symtally/shell/error_trap.h"
+#include "tests/symtally/engine/engine_machine.h"
+
+namespace symtally::testing {
+namespace {
+
+std::vector<std::string> keysOf(const ReferenceTable& t) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < t.symbolCount; ++i) keys.push_back(t.entries[static_cast<std::size_t>(i)].key);
+    return keys;
+}
+
+TEST(ReferenceTable, KeepsKeysInCharacterCodeOrder) {
+    auto table = std::make_unique<ReferenceTable>();
+    for (const char* key : {"AA", "A(", "A", "  100", "A0", "A$(", "A%", "A#", "A$", "A!", "   20", "B", "12345"})
+        ASSERT_EQ(addReference(*table, key, 10), 0);
+    EXPECT_EQ(keysOf(*table), (std::vector<std::string>{"   20", "  100", "12345", "A", "A!", "A#", "A$", "A$(",
+                                                         "A%", "A(", "A0", "AA", "B"}));
+    EXPECT_EQ(table->symbolCount, 13);
+    EXPECT_EQ(table->referenceCount, 13);
+}
+
+TEST(ReferenceTable, AppendsCellsInTheOrderAdded) {
+    auto table = std::make_unique<ReferenceTable>();
+    const std::pair<double, const char*> cells[] = {{100, "100  "}, {5, "5    "}, {65529, "65529"}, {100, "100  "},
+                                                    {0, "0    "},   {10.5, "10.5 "}, {123456, "12345"}};
+    std::string expected;
+    for (auto [line, cell] : cells) {
+        EXPECT_EQ(referenceCell(line), cell);
+        ASSERT_EQ(addReference(*table, "X", line), 0);
+        expected += cell;
+    }
+    EXPECT_EQ(table->entries[0].references, expected);
+    EXPECT_EQ(table->symbolCount, 1);
+    EXPECT_EQ(table->referenceCount, 7);
+
+    clearTable(*table);
+    EXPECT_EQ(table->symbolCount, 0);
+    EXPECT_EQ(table->referenceCount, 0);
+    ASSERT_EQ(addReference(*table, "Y", 1), 0);
+    EXPECT_EQ(keysOf(*table), std::vector<std::string>{"Y"});
+    EXPECT_EQ(table->entries[0].references, "1    ");
+}
+
+TEST(ReferenceTable, RefusesKey1500ButStillTakesReferencesOfKnownKeys) {
+    auto table = std::make_unique<ReferenceTable>();
+    for (int i = 0; i < maxReferenceKeys; ++i) ASSERT_EQ(addReference(*table, "K" + std::to_string(i), 1), 0);
+    EXPECT_EQ(addReference(*table, "NEW", 2), failure::tableFull);
+    EXPECT_EQ(addReference(*table, "A", 2), failure::tableFull);  // would go in front
+    EXPECT_EQ(table->symbolCount, maxReferenceKeys);
+    EXPECT_EQ(addReference(*table, "K7", 3), 0);
+    EXPECT_EQ(table->referenceCount, maxReferenceKeys + 1);
+    EXPECT_EQ(table->entries[static_cast<std::size_t>(maxReferenceKeys - 1)].key, "K999");
+}
+
+// A program with more names than the table holds stops with the failure on
+// the screen instead of printing a listing that lacks some of them.
+TEST(ReferenceTable, AScanThatOverflowsTheTableReachesTheLastResort) {
+    EngineMachine m;
+    m.loadWords();
+    std::string source;
+    for (int line = 1; line <= 151; ++line) {
+        source += std::to_string(line) + " ";
+        for (int k = 0; k < 10; ++k) source += "V" + std::to_string(line * 10 + k) + "=0:";
+        source += "\r\n";
+    }
+    m.putFile('A', "BIG.BAS", source);
+    platform::TextFileReader file;
+    ASSERT_EQ(file.open(m.drives, 'A', "BIG.BAS"), 0);
+    EXPECT_THROW(SourceScanner(m.s(), m.e()).scan(file, "0", "65529"), platform::ProgramEnd);
+    EXPECT_EQ(m.e().table.symbolCount, maxReferenceKeys);
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row) shown = shown || m.row(row).starts_with("ERR=  7   ERL=  16 ");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(m.pc.events().back(), "exit 1");
+}
+
+}  // namespace
+}  // namespace symtally::testing

@@ -1,0 +1,146 @@
+// The source scanner: which keys each kind of source line records, in the
+// order the scan records them, and how the line range and the reading of
+// lines work.
+#include <gtest/gtest.h>
+
+#include "platform/text_file.h"
+#include "symtally/engine/source_scanner.h"
+#include "tests/symtally/engine/engine_machine.h"
+
+namespace symtally::testing {
+namespace {
+
+// Scans `source` (saved on drive A:) over the given range with the
+// delivered word list and returns the keys in the order they were recorded.
+struct ScanResult {
+    std::vector<std::string> keys;
+    long linesRead = 0;
+    std::string row11;
+};
+
+ScanResult scanSource(EngineMachine& m, const std::string& source, const std::string& beginning = "0    ",
+                      const std::string& ending = "65529") {
+    m.putFile('A', "PROG.BAS", source);
+    platform::TextFileReader file;
+    EXPECT_EQ(file.open(m.drives, 'A', "PROG.BAS"), 0);
+    ScanResult result;
+    SourceScanner scanner(m.s(), m.e());
+    scanner.recordedKeys = &result.keys;
+    scanner.scan(file, beginning, ending);
+    result.linesRead = m.e().linesRead;
+    result.row11 = m.row(11);
+    return result;
+}
+
+TEST(SourceScanner, RecordsTheKeysOfEachKindOfLine) {
+    EngineMachine m;
+    m.loadWords();
+    struct Case {
+        const char* line;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"10 REM GOTO 100", {}},
+        {"10 'GOTO 100", {}},
+        {"10 A=1:REM B", {"A"}},
+        {"10 A=1 ' B", {"A"}},
+        {"20 IF A THEN 100 ELSE 200", {"A", "  100", "  200"}},
+        {"30 ON X GOSUB 1000, 2000", {"X", " 1000", " 2000"}},
+        {"30 ON X GOTO 10,20,30", {"X", "   10", "   20", "   30"}},
+        {"40 RESUME 0", {"    0"}},
+        {"50 A B=1", {"AB"}},
+        {"60 X=1E10", {"X", "E10"}},
+        {"70 X=&H1F", {"X"}},
+        {"80 PRINT A\\B", {"A"}},
+        {"90 PRINT \"GOTO 5\";A", {"A"}},
+        {"95 PRINT \"ABC", {}},
+        {"100 DATA 1,X,3:Y=2", {"Y"}},
+        {"105 DATA 1,X,3", {}},
+        {"110 DIM A$(10),B(5)", {"A$(", "B("}},
+        {"120 DEF FNA(X)=X*2", {"FNA(", "X", "X"}},
+        {"130 ERASE A,B:C=1", {"A(", "B(", "C"}},
+        {"140 A=A+1", {"A", "A"}},
+        {"150 GOTO100", {"GOTO100"}},
+        {"160 TOTAL=0", {"TOTAL"}},
+        {"170 a=b", {}},
+        {"180 X%=Y#+Z!:N$=INKEY$", {"X%", "Y#", "Z!", "N$"}},
+        {"190 GOTO 123456", {"23456"}},  // a longer digit string keeps its last 5
+        {"200 ON ERROR GOTO 9000", {" 9000"}},
+        {"210 IF X THEN PRINT Y ELSE 30", {"X", "Y", "   30"}},
+        {"220 GOSUB 500:X=1", {"  500", "X"}},
+        {"230 PRINT CHR$(65);LEFT$(A$,2)", {"A$"}},
+        {"240 OPEN \"O\",#1,\"F.DAT\":PRINT #1,T", {"T"}},
+        {"250 X=-3.5E-2+.5", {"X", "E"}},
+        {"260 X=Y(I,J)+Z(K)", {"X", "Y(", "I", "J", "Z(", "K"}},
+        {"A=1", {"A"}},  // no blank: line 0, scanned from its first character
+        {"270 IF A=B GOTO 10 ELSE GOSUB 20:END", {"A", "B", "   10", "   20"}},
+    };
+    for (const Case& c : cases) {
+        clearTable(m.e().table);
+        EXPECT_EQ(scanSource(m, std::string(c.line) + "\r\n").keys, c.keys) << c.line;
+    }
+}
+
+TEST(SourceScanner, KeepsTheLineNumbersOfEachReference) {
+    EngineMachine m;
+    m.loadWords();
+    scanSource(m, "140 A=A+1\r\n150 B=A\r\nA=2\r\n");
+    const ReferenceTable& t = m.e().table;
+    ASSERT_EQ(t.symbolCount, 2);
+    EXPECT_EQ(t.entries[0].key, "A");
+    EXPECT_EQ(t.entries[0].references, "140  140  150  0    ");
+    EXPECT_EQ(t.entries[1].references, "150  ");
+    EXPECT_EQ(t.referenceCount, 5);
+}
+
+// A blank does not end a name, so the digits after GOTO join it.
+TEST(SourceScanner, WithoutReservedWordsEveryKeywordIsAName) {
+    EngineMachine m;
+    m.loadWords("\\\r\n");
+    EXPECT_EQ(scanSource(m, "10 PRINT X:GOTO 20\r\n").keys, (std::vector<std::string>{"PRINTX", "GOTO20"}));
+}
+
+TEST(SourceScanner, ScansOnlyTheRequestedRange) {
+    EngineMachine m;
+    m.loadWords();
+    const std::string source = "10 A=1\r\n20 B=2\r\n30 C=3\r\n40 D=4\r\n50 E=5\r\n";
+    auto r = scanSource(m, source, "20   ", "30   ");
+    EXPECT_EQ(r.keys, (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(r.linesRead, 4);  // 10 read and passed over, 40 read and ends the scan
+    EXPECT_NE(r.row11.find("  Processing Line No.  30"), std::string::npos) << r.row11;
+
+    EngineMachine below;
+    below.loadWords();
+    r = scanSource(below, source, "45   ", "65529");
+    EXPECT_EQ(r.keys, (std::vector<std::string>{"E"}));
+    EXPECT_EQ(r.linesRead, 5);
+
+    EngineMachine none;
+    none.loadWords();
+    r = scanSource(none, source, "100  ", "65529");
+    EXPECT_TRUE(r.keys.empty());
+    EXPECT_EQ(r.linesRead, 5);
+    EXPECT_NE(r.row11.find("  Reading Line No.  50"), std::string::npos) << r.row11;
+}
+
+TEST(SourceScanner, ReadsLinesAsTheFileGivesThem) {
+    EngineMachine m;
+    m.loadWords();
+    // An empty file: nothing read.
+    EXPECT_EQ(scanSource(m, "").linesRead, 0);
+    // Everything after a Ctrl-Z is not read.
+    EXPECT_EQ(scanSource(m, "10 A=1\r\n20 B=1\r\n\x1a" "30 C=1\r\n").keys, (std::vector<std::string>{"A", "B"}));
+    // A line of more than 255 characters goes on as the next line, which
+    // has its own line number (here the number before its first blank).
+    EngineMachine l;
+    l.loadWords();
+    std::string longLine = "10 A=1:" + std::string(248, ':') + "7 B=2\r\n";
+    ASSERT_GT(longLine.size(), 257u);
+    auto r = scanSource(l, longLine);
+    EXPECT_EQ(r.linesRead, 2);
+    EXPECT_EQ(r.keys, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(l.e().table.entries[1].references, "7    ");
+}
+
+}  // namespace
+}  // namespace symtally::testing
