@@ -153,7 +153,12 @@ TEST(FieldInputScreen, RefusedAnswerIsReportedOnRow24) {
     TestMachine m;
     typeKeys(m, "2.5<Enter>");
     m.s().st.serviceText = "Line,5,2";
+    // The report is on the screen while its tone sounds.
+    std::string reported;
+    m.pc.sound = [&](int, int) { reported = m.row(24); };
     EXPECT_EQ(runUntilEnd([&] { RunService(m.s(), service::fieldInput); }), 3);
+    const std::string text = "2.5 Is Not an Integer Number";  // 28 characters from column 26
+    EXPECT_EQ(reported, std::string(25, ' ') + text + std::string(27, ' '));
     // The report came and went: row 24 is clear again, the field empty.
     EXPECT_EQ(countEvents(m, "tone 50 3"), 1);
     EXPECT_EQ(m.row(24), std::string(80, ' '));
