@@ -127,6 +127,20 @@ TEST(Changes, BackupQuestionRepeatsUntilYesOrNo) {
     EXPECT_EQ(m.imageBytes(), before);
 }
 
+TEST(Changes, CtrlCAtAnyWaitStopsWithNothingWritten) {
+    // At the backup question, the listing's key wait, the file number, and
+    // a message's key wait.
+    for (const char* keys : {"4\x03", "5y\x03", "6y 2\x03", "4y 1\r\x03"}) {
+        const std::string before = sampleDisk().bytes();
+        DirmendMachine m(before);
+        m.keys.type(keys);
+        EXPECT_EQ(m.run(), platform::Pc::stopStatus) << keys;
+        const auto& events = m.pc.events();
+        EXPECT_NE(std::find(events.begin(), events.end(), "stop"), events.end()) << keys;
+        EXPECT_EQ(m.imageBytes(), before) << keys;
+    }
+}
+
 TEST(Changes, DisketteWithoutTheSingleSidedTablesIsNotWritten) {
     for (int copy : {0, 1}) {
         ImageBuilder disk = sampleDisk();
