@@ -59,6 +59,15 @@ TEST(ReferenceTable, RefusesKey1500ButStillTakesReferencesOfKnownKeys) {
     EXPECT_EQ(table->entries[static_cast<std::size_t>(maxReferenceKeys - 1)].key, "K999");
 }
 
+TEST(ReferenceTable, BoundsTheReferenceCellsOfAllKeys) {
+    auto table = std::make_unique<ReferenceTable>();
+    for (long i = 0; i < maxReferenceCells; ++i) ASSERT_EQ(addReference(*table, i % 2 ? "A" : "B", 10), 0);
+    EXPECT_EQ(addReference(*table, "A", 10), failure::tableFull);
+    EXPECT_EQ(addReference(*table, "C", 10), failure::tableFull);
+    EXPECT_EQ(table->referenceCount, maxReferenceCells);
+    EXPECT_EQ(table->entries[0].references.size(), static_cast<std::size_t>(maxReferenceCells / 2 * 5));
+}
+
 // A program with more names than the table holds stops with the failure on
 // the screen instead of printing a listing that lacks some of them.
 TEST(ReferenceTable, AScanThatOverflowsTheTableReachesTheLastResort) {
