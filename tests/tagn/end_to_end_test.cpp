@@ -1,0 +1,109 @@
+// The tagn binary through pipes: the name on the command line or typed, the
+// questions answered, the host options, and a diskette that fills up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/process.h"
+#include "support/tagn_folder.h"
+
+namespace tagn_test {
+namespace {
+
+const std::string eof = "\x1a";
+const std::string source = CrLf({"!TOP PRINT \"HI\"", "GOTO !TOP"}) + eof;
+const std::string numbered = CrLf({"10 PRINT \"HI\"", "20 GOTO 10"}) + eof;
+const std::string reports = "\r\nPass 1:    1 labelled statement(s) found.\r\n"
+                            "\r\nPass 2:    1 label(s) substituted.\r\n";
+
+ProcessResult Tagn(const TempFolder& cwd, std::vector<std::string> args, const std::string& input = {},
+                   std::optional<long> limit = {}) {
+    args.insert(args.begin(), TAGN_BINARY);
+    return RunProcess(args, cwd.str(), input, limit);
+}
+
+TEST(EndToEnd, NameOnTheCommandLine) {
+    TempFolder a;
+    a.write("loop.tgs", source);
+    ProcessResult r = Tagn(a, {"loop"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string(banner) + "\r\n" + reports);
+    EXPECT_EQ(a.read("LOOP.BAS"), numbered);
+}
+
+TEST(EndToEnd, NameTypedAtThePrompt) {
+    TempFolder a;
+    a.write("LOOP.TGS", source);
+    ProcessResult r = Tagn(a, {}, "\r\nloop\r\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string(banner) + "\r\nEnter input file name: \r" +
+                         "\r\nEnter input file name: loop\r" + "\r\n" + reports);
+    EXPECT_EQ(a.read("LOOP.BAS"), numbered);
+}
+
+TEST(EndToEnd, QuestionsAnsweredYesThenNo) {
+    TempFolder a;
+    a.write("LOOP.TXT", source);
+    a.write("LOOP.BAS", "keep me");
+    ProcessResult r = Tagn(a, {"LOOP.TXT"}, "yn");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(a.read("LOOP.BAS"), "keep me");
+    EXPECT_EQ(r.out, std::string(banner) + "\r\n" +
+                         "\r\nWarning: Input file extension is not .TGS.\r\nOK to proceed? (y/n): y\r\n" +
+                         "\r\nPass 1:    1 labelled statement(s) found.\r\n" +
+                         "\r\nWarning: existing file LOOP    .BAS will be overwritten." +
+                         "\r\nOK to proceed? (y/n): n\r\n");
+
+    r = Tagn(a, {"LOOP.TXT"}, "\ny\ny\n");  // a line end is a key that asks again
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(a.read("LOOP.BAS"), numbered);
+}
+
+TEST(EndToEnd, StandardInputEndingEndsAsNo) {
+    TempFolder a;
+    a.write("LOOP.TXT", source);
+    ProcessResult r = Tagn(a, {"LOOP.TXT"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(a.has("LOOP.BAS"));
+    EXPECT_TRUE(r.out.ends_with("OK to proceed? (y/n): \r\n"));
+}
+
+TEST(EndToEnd, DrivesAreFoldersOfTheHostOptions) {
+    TempFolder cwd, b;
+    b.write("LOOP.TGS", source);
+    ProcessResult r = Tagn(cwd, {"--drive", "B=" + b.str(), "--default-drive", "B", "loop"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(b.read("LOOP.BAS"), numbered);
+
+    r = Tagn(cwd, {"--drive", "B=" + b.str(), "B:LOOP"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    1 labelled statement(s) found.\r\n" +
+                         "\r\nWarning: existing file LOOP    .BAS will be overwritten." +
+                         "\r\nOK to proceed? (y/n): \r\n");
+    EXPECT_FALSE(cwd.has("LOOP.BAS"));
+}
+
+TEST(EndToEnd, HelpAndBadOptions) {
+    TempFolder a;
+    ProcessResult r = Tagn(a, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("tagn"), std::string::npos);
+    r = Tagn(a, {"--keys", "x"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(r.err.empty());
+}
+
+TEST(EndToEnd, ADisketteThatFillsUpKeepsWhatWasWrittenAndReports) {
+    TempFolder a;
+    a.write("LOOP.TGS", CrLf({"!TOP PRINT \"HI\"", "PRINT 2", "PRINT 3", "GOTO !TOP"}) + eof);
+    ProcessResult r = Tagn(a, {"LOOP"}, {}, 30);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(a.read("LOOP.BAS"), "10 PRINT \"HI\"\r\n20 PRINT 2\r\n30 ");
+    EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    1 labelled statement(s) found.\r\n" +
+                         "\r\nDiskette full, cannot write output file.\r\n" +
+                         "\r\nPass 2:    0 label(s) substituted.\r\n");
+}
+
+}  // namespace
+}  // namespace tagn_test

@@ -1,0 +1,182 @@
+// Label sources in, numbered programs and console text out: the two passes
+// through the whole run, with the name given on the command line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/tagn_folder.h"
+
+namespace tagn_test {
+namespace {
+
+const std::string eof = "\x1a";
+
+TEST(Translation, WorkedExampleByteForByte) {
+    TempFolder a;
+    a.write("PROG.TGS", CrLf({"!START CLS", "", "FOR I=1 TO 3:GOSUB !SHOW:NEXT",
+                              "IF X!=1 THEN !START ELSE !DONE", "!SHOW PRINT I:RETURN",
+                              "!DONE END"}) + eof);
+    TagnRun run = RunTagn(a, "PROG");
+    EXPECT_EQ(run.output, CrLf({"10 CLS", "20 FOR I=1 TO 3:GOSUB 40:NEXT",
+                                "30 IF X!=1 THEN 10 ELSE 50", "40 PRINT I:RETURN", "50 END"}) + eof);
+    EXPECT_EQ(run.console,
+              "\r\nTAGN - Label Basic Translator Utility (04/83)\r\n"
+              "\r\n"
+              "\r\nPass 1:    3 labelled statement(s) found.\r\n"
+              "\r\nPass 2:    3 label(s) substituted.\r\n");
+}
+
+struct Case {
+    const char* what;
+    std::string source;
+    std::string output;
+    std::string labels, substitutions;  // the count fields of the two reports
+    std::string beforePass2 = {};       // console text between the two reports
+};
+
+std::string Undefined(const std::string& field) {
+    return "Label " + field + " not defined - 0 substituted.\r\n";
+}
+
+class TranslationCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TranslationCase, GivesTheseBytes) {
+    const Case& c = GetParam();
+    TempFolder a;
+    a.write("PROG.TGS", c.source);
+    TagnRun run = RunTagn(a, "PROG");
+    EXPECT_EQ(run.output, c.output) << c.what;
+    EXPECT_EQ(run.console, ConsoleOfRun(c.labels, c.substitutions, {}, c.beforePass2)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TranslationCase,
+    ::testing::Values(
+        Case{"empty source", eof, eof, "   0", "   0"},
+        Case{"blank and TAB lines only", "  \r\n\t\t\r\n\r\n" + eof, eof, "   0", "   0"},
+        Case{"no end-of-file byte: ends after the last byte",
+             CrLf({"!A PRINT 1", "GOTO !A"}), CrLf({"10 PRINT 1", "20 GOTO 10"}) + eof, "   1",
+             "   1"},
+        Case{"bytes after the end-of-file byte are ignored", CrLf({"PRINT"}) + eof + CrLf({"X"}),
+             CrLf({"10 PRINT"}) + eof, "   0", "   0"},
+        Case{"an unfinished last line is dropped", CrLf({"!A X"}) + "PRINT" + eof,
+             CrLf({"10 X"}) + eof, "   1", "   0"},
+        Case{"a line that begins with 0Fh is skipped",
+             CrLf({"\x0f!A PRINT", "!B PRINT", "GOTO !B"}) + eof, CrLf({"10 PRINT", "20 GOTO 10"}) + eof,
+             "   1", "   1"},
+        Case{"a \"!\" after a letter is copied", CrLf({"!START GOTO!START"}) + eof,
+             CrLf({"10 GOTO!START"}) + eof, "   1", "   0"},
+        Case{"after a comma or a blank it begins a reference",
+             CrLf({"!A PRINT A,!B", "!B ON K GOTO !A, !B,!C", "!C END"}) + eof,
+             CrLf({"10 PRINT A,20", "20 ON K GOTO 10, 20,30", "30 END"}) + eof, "   3", "   4"},
+        Case{"strings protect their \"!\"; a reference after them is replaced",
+             CrLf({"!A PRINT \"GO !A\" !A", "PRINT \"!A"}) + eof,
+             CrLf({"10 PRINT \"GO !A\" 10", "20 PRINT \"!A"}) + eof, "   1", "   1"},
+        Case{"remarks are not protected", CrLf({"!START CLS", "REM SEE !START"}) + eof,
+             CrLf({"10 CLS", "20 REM SEE 10"}) + eof, "   1", "   1"},
+        Case{"the terminator after a reference stays",
+             CrLf({"!A GOTO !A'BACK", "GOSUB !A:END", "ON X GOTO !A,!A"}) + eof,
+             CrLf({"10 GOTO 10'BACK", "20 GOSUB 10:END", "30 ON X GOTO 10,10"}) + eof, "   1",
+             "   4"},
+        Case{"!A !B: a definition, then a reference", CrLf({"!A !B", "!B END"}) + eof,
+             CrLf({"10 20", "20 END"}) + eof, "   2", "   1"},
+        Case{"one of two blanks after a definition stays", CrLf({"!LOOP  PRINT X"}) + eof,
+             CrLf({"10  PRINT X"}) + eof, "   1", "   0"},
+        Case{"leading blanks stay, a definition after them goes with its blank",
+             CrLf({"   !A PRINT 1", "\tGOTO !A"}) + eof, CrLf({"10    PRINT 1", "20  GOTO 10"}) + eof,
+             "   1", "   1"},
+        Case{"a reference to nothing becomes 0", CrLf({"GOTO !NOWHERE"}) + eof,
+             CrLf({"10 GOTO 0"}) + eof, "   0", "   0", "\r\n" + Undefined("!NOWHERE        ")},
+        Case{"one CR LF before the first undefined label only",
+             CrLf({"GOTO !X", "GOTO !Y:GOTO !X"}) + eof,
+             CrLf({"10 GOTO 0", "20 GOTO 0:GOTO 0"}) + eof, "   0", "   0",
+             "\r\n" + Undefined("!X              ") + Undefined("!Y              ") +
+                 Undefined("!X              ")},
+        Case{"a label holding \"$\" is shown whole", CrLf({"GOTO !A$B"}) + eof,
+             CrLf({"10 GOTO 0"}) + eof, "   0", "   0", "\r\n" + Undefined("!A$B            ")},
+        Case{"a 17-character reference: first 16 looked up, the rest and its blank dropped",
+             CrLf({"!ABCDEFGHIJKLMNO END", "IF X THEN !ABCDEFGHIJKLMNOP ELSE 0"}) + eof,
+             CrLf({"10 END", "20 IF X THEN 10ELSE 0"}) + eof, "   1", "   1",
+             "\r\nWarning: Label(s) exceeding maximum length (16) found. Label(s) truncated.\r\n"},
+        Case{"a label of exactly 16 characters is whole",
+             CrLf({"!ABCDEFGHIJKLMNO END", "GOTO !ABCDEFGHIJKLMNO"}) + eof,
+             CrLf({"10 END", "20 GOTO 10"}) + eof, "   1", "   1"},
+        Case{"the same label twice: the first one counts",
+             CrLf({"!A PRINT 1", "!A PRINT 2", "GOTO !A"}) + eof,
+             CrLf({"10 PRINT 1", "20 PRINT 2", "30 GOTO 10"}) + eof, "   2", "   1"},
+        Case{"a definition ends at a colon, in both passes",
+             CrLf({"!A:PRINT 1", "!B,", "GOTO !A:GOTO !B"}) + eof,
+             CrLf({"10 :PRINT 1", "20 ,", "30 GOTO 10:GOTO 20"}) + eof, "   2", "   2"},
+        Case{"a definition alone on its line", CrLf({"!TOP", "GOTO !TOP"}) + eof,
+             CrLf({"10 ", "20 GOTO 10"}) + eof, "   1", "   1"},
+        Case{"lines ended by LF alone read as their CR LF twins",
+             "!TOP\nPRINT 1\nGOTO !TOP\n" + eof, "10 \n20 PRINT 1\n30 GOTO 10\n" + eof, "   1",
+             "   1"},
+        Case{"a TAB is a blank", CrLf({"!A\tPRINT\t1", "GOTO\t!A"}) + eof,
+             CrLf({"10 PRINT 1", "20 GOTO 10"}) + eof, "   1", "   1"},
+        Case{"blank lines get no number", CrLf({"!A X", "", "   ", "\t", "GOTO !A"}) + eof,
+             CrLf({"10 X", "20 GOTO 10"}) + eof, "   1", "   1"},
+        Case{"a line of 300 bytes comes in two pieces, the first without a line end",
+             CrLf({"REM " + std::string(294, 'X')}) + eof,
+             "10 REM " + std::string(251, 'X') + CrLf({"20 " + std::string(43, 'X')}) + eof, "   0",
+             "   0"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+// Builds a source of `count` lines "REM" followed by `tail`.
+std::string RemLines(std::size_t count, const std::string& tail = {}) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "REM\r\n";
+    return text + tail;
+}
+
+TEST(Translation, AnOutputLineStopsAt278BytesAndTheRestOfItsSourceLineIsDropped) {
+    // Line 1000 is !Z; line 1001 refers to it 82 times: six bytes each in
+    // the output, which reaches 278 bytes within the 45th number.
+    std::string refs;
+    for (int i = 0; i < 82; ++i) refs += " !Z";
+    TempFolder a;
+    a.write("PROG.TGS", RemLines(999, CrLf({"!Z REM", "PRINT" + refs, "END"})) + eof);
+    TagnRun run = RunTagn(a, "PROG");
+    ASSERT_TRUE(run.output);
+    std::string expectedLine = "10010 PRINT";
+    for (int i = 0; i < 44; ++i) expectedLine += " 10000";
+    expectedLine += " 10";
+    ASSERT_EQ(expectedLine.size(), 278u);
+    std::string expectedTail = "10000 REM\r\n" + expectedLine + "10020 END\r\n" + eof;
+    ASSERT_GE(run.output->size(), expectedTail.size());
+    EXPECT_EQ(run.output->substr(run.output->size() - expectedTail.size()), expectedTail);
+    EXPECT_EQ(run.console, ConsoleOfRun("   1", "  45"));
+}
+
+TEST(Translation, ASubstitutionCountAbove9999IsShownWhole) {
+    std::string line = "GOTO";
+    for (int i = 0; i < 80; ++i) line += " !A";
+    std::string source = "!A END\r\n";
+    for (int i = 0; i < 125; ++i) source += line + "\r\n";
+    TempFolder a;
+    a.write("PROG.TGS", source + eof);
+    TagnRun run = RunTagn(a, "PROG");
+    EXPECT_EQ(run.console, ConsoleOfRun("   1", "10000"));
+}
+
+TEST(Translation, The6552ndLineIsNumbered65520) {
+    TempFolder a;
+    a.write("PROG.TGS", RemLines(6550, CrLf({"!LAST END", "GOTO !LAST"})) + eof);
+    TagnRun run = RunTagn(a, "PROG");
+    ASSERT_TRUE(run.output);
+    EXPECT_TRUE(run.output->ends_with("\r\n65510 END\r\n65520 GOTO 65510\r\n" + eof));
+    EXPECT_EQ(run.console, ConsoleOfRun("   1", "   1"));
+}
+
+TEST(Translation, MoreLinesThanLineNumbersCanHoldEndWithoutTouchingTheOutput) {
+    TempFolder a;
+    a.write("PROG.TGS", RemLines(6553) + eof);
+    a.write("PROG.BAS", "old");
+    TagnRun run = RunTagn(a, "PROG");
+    EXPECT_EQ(run.output, "old");
+    EXPECT_EQ(run.console, std::string(banner) + "\r\n" +
+                               "\r\nFile cannot be processed, has more than 6552 lines.\r\n");
+}
+
+}  // namespace
+}  // namespace tagn_test
