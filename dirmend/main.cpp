@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
         if (!options.arguments.empty()) drives.insert('A', options.arguments.front());
         drives.setDefaultDrive(options.defaultDrive);
         dirmend::Dirmend program{pc, drives};
-        dirmend::runDirmend(program);
+        dirmend::menuLoop(program);
     });
 }

@@ -78,7 +78,7 @@ Outcome runSelection(Dirmend& d, char selection) {
     }
 }
 
-void runDirmend(Dirmend& d) {
+void menuLoop(Dirmend& d) {
     for (;;) {
         drawScreen(d.pc, menuScreen);
         d.pc.screen.moveCursor(selectionRow, selectionCol);

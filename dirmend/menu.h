@@ -6,7 +6,7 @@ namespace dirmend {
 
 // The whole program: the menu, until selection 7 or a refused backup, both
 // ordinary ends with exit status 0.
-void runDirmend(Dirmend& d);
+void menuLoop(Dirmend& d);
 
 // What a selection hands back to the menu loop.
 enum class Outcome { backToMenu, endProgram };

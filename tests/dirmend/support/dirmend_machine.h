@@ -100,7 +100,7 @@ struct DirmendMachine {
     // status 3).
     int run() {
         try {
-            runDirmend(program);
+            menuLoop(program);
         } catch (const platform::ProgramEnd& end) {
             status = end.status;
         }
