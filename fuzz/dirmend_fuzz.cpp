@@ -1,0 +1,88 @@
+// DIRMEND on an arbitrary diskette: the directory listing, the sector walk,
+// recover, uncover and hide, each on the file number the input picks. The
+// first 3,072 input bytes are sectors 1 to 6 of a 163,840-byte image (the
+// allocation tables and the directory, all that DIRMEND reads); every further
+// pair of bytes is one selection and its file number. Nothing outside
+// sectors 1 to 6 may ever be written.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "dirmend/dirmend.h"
+#include "dirmend/menu.h"
+#include "fuzz/support/scratch.h"
+#include "platform/disk.h"
+#include "platform/keyboard.h"
+#include "platform/pc.h"
+
+namespace {
+
+constexpr std::size_t imageBytes = 163840;
+constexpr std::size_t areaStart = 512;
+constexpr std::size_t areaBytes = 3072;
+
+class ScriptKeyboard : public platform::Keyboard {
+public:
+    std::deque<std::uint8_t> keys;
+    platform::Key readKey() override {
+        if (keys.empty()) throw platform::ProgramEnd{3};
+        const std::uint8_t c = keys.front();
+        keys.pop_front();
+        return platform::Key::character(c);
+    }
+    bool keyWaiting() override { return false; }
+    void discardTypeAhead() override {}
+    void type(const std::string& text) {
+        for (char c : text) keys.push_back(static_cast<std::uint8_t>(c));
+    }
+};
+
+struct DirmendRig {
+    std::filesystem::path folder = fuzzing::makeScratchFolder("dirmend-fuzz");
+    std::filesystem::path image = folder / "disk.img";
+};
+
+DirmendRig& rig() {
+    static DirmendRig* r = new DirmendRig;
+    return *r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    DirmendRig& r = rig();
+    std::string disk(imageBytes, '\0');
+    const std::size_t area = size < areaBytes ? size : areaBytes;
+    disk.replace(areaStart, area, reinterpret_cast<const char*>(data), area);
+    fuzzing::writeWhole(r.image, disk);
+
+    ScriptKeyboard keyboard;
+    for (std::size_t at = area; at + 1 < size && keyboard.keys.size() < 400; at += 2) {
+        const char selection = static_cast<char>('2' + data[at] % 5);
+        const std::string number = std::to_string(data[at + 1] % 66);
+        switch (selection) {
+        case '2': keyboard.type("2 "); break;
+        case '3': keyboard.type("3 " + number + "\r "); break;
+        default: keyboard.type(std::string(1, selection) + "y " + number + "\r "); break;
+        }
+    }
+    keyboard.type("7");
+
+    platform::Pc pc(keyboard);
+    platform::Diskettes drives;
+    drives.insert('A', r.image.string());
+    dirmend::Dirmend program{pc, drives};
+    try {
+        dirmend::menuLoop(program);
+    } catch (const platform::ProgramEnd&) {
+    }
+
+    const std::string after = fuzzing::readWhole(r.image);
+    if (after.size() != imageBytes) std::abort();
+    if (after.compare(0, areaStart, disk, 0, areaStart) != 0) std::abort();
+    if (after.compare(areaStart + areaBytes, std::string::npos, disk, areaStart + areaBytes) != 0) std::abort();
+    return 0;
+}
