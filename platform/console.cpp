@@ -24,28 +24,39 @@
 
 namespace platform {
 
+namespace {
+
+// A line up to LF (or the end of the input after some bytes), without the LF
+// and a CR before it, cut to what fits in an area of `areaBytes` bytes with
+// its closing CR. Nothing when the input has ended before the line began.
+template <typename NextByte>
+std::optional<std::string> gatherLine(NextByte next, std::size_t areaBytes) {
+    const std::size_t room = areaBytes > 0 ? areaBytes - 1 : 0;
+    std::string line;
+    bool any = false;
+    for (std::optional<unsigned char> byte = next(); byte; byte = next()) {
+        any = true;
+        if (*byte == '\n') break;
+        line.push_back(static_cast<char>(*byte));
+    }
+    if (!any) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > room) line.resize(room);
+    return line;
+}
+
+}  // namespace
+
 // ---- the pipe form ----------------------------------------------------------
 
 void ByteConsole::write(std::string_view text) { emit(text); }
 
 std::optional<std::string> ByteConsole::readLine(std::size_t areaBytes) {
-    const std::size_t room = areaBytes > 0 ? areaBytes - 1 : 0;
-    std::string line;
-    bool any = false;
-    for (;;) {
-        std::optional<unsigned char> byte = nextByte();
-        if (!byte) {
-            if (!any) return std::nullopt;
-            break;
-        }
-        any = true;
-        if (*byte == '\n') break;
-        line.push_back(static_cast<char>(*byte));
+    std::optional<std::string> line = gatherLine([this] { return nextByte(); }, areaBytes);
+    if (line) {
+        emit(*line);
+        emit("\r");
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > room) line.resize(room);
-    emit(line);
-    emit("\r");
     return line;
 }
 
@@ -153,22 +164,9 @@ public:
     void write(std::string_view text) override { writeAll(STDOUT_FILENO, text); }
 
     std::optional<std::string> readLine(std::size_t areaBytes) override {
-        const std::size_t room = areaBytes > 0 ? areaBytes - 1 : 0;
-        std::string line;
-        bool any = false;
-        for (;;) {
-            std::optional<unsigned char> byte = readByte();
-            if (!byte) {
-                if (!any) return std::nullopt;
-                break;
-            }
-            any = true;
-            if (*byte == '\n') break;
-            line.push_back(static_cast<char>(*byte));
-        }
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > room) line.resize(room);
-        if (isatty(STDOUT_FILENO)) writeAll(STDOUT_FILENO, "\x1b[A");
+        // The terminal has echoed the line and its Enter already.
+        std::optional<std::string> line = gatherLine(readByte, areaBytes);
+        if (line && isatty(STDOUT_FILENO)) writeAll(STDOUT_FILENO, "\x1b[A");
         return line;
     }
 

@@ -13,13 +13,12 @@
 namespace {
 
 const char* const usage =
-    "Usage: tagn [OPTIONS] [FILE]\n"
-    "\n"
     "Translates FILE, a BASIC program whose lines are marked by \"!\" labels\n"
     "(default extension .TGS), into FILE.BAS, numbered 10, 20, 30 ..., with every\n"
     "label reference replaced by its line number. Without FILE, the name is asked\n"
-    "for. Drive A: is the current folder unless --drive maps it elsewhere.\n"
-    "The exit status is 0 on every end.\n";
+    "for, and the questions are answered by one key (y or n); when standard input\n"
+    "ends, the answer is n. Drive A: is the current folder unless --drive maps it\n"
+    "elsewhere. TAGN itself ends with exit status 0, after an error as well.\n";
 
 }  // namespace
 
