@@ -25,6 +25,9 @@
 #include "platform/terminal.h"
 
 namespace platform {
+
+static_assert(HeadlessKeyboard::endedStatus == exitScriptEnded);
+
 namespace {
 
 void say(const HostSpec& spec, const std::string& line) {
@@ -155,8 +158,11 @@ int runTerminal(const HostSpec& spec, const HostOptions& options, const Program&
     }
     keyboard.to = terminal.get();
     Terminal* t = terminal.get();
+    // The screen is shown whenever time passes for the program, not only
+    // when it waits for a key: a message stays in view during a pause.
     pc.sound = [t](int, int) { t->bell(); };
     pc.bell = [t]() { t->bell(); };
+    pc.clock.onRead = [t]() { t->show(); };
     return runProgram(pc, spec, options, program, Backend{[t]() { t->restore(); }, nullptr});
 }
 

@@ -70,9 +70,8 @@ void Pc::stop() {
 
 ExecResult Pc::exec(const std::string& hostPath) {
     struct stat st {};
-    if (hostPath.empty() || ::stat(hostPath.c_str(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR || hostPath.empty() ? ExecResult::notFound
-                                                                      : ExecResult::failed;
+    if (::stat(hostPath.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ExecResult::notFound : ExecResult::failed;
     if (!S_ISREG(st.st_mode) || ::access(hostPath.c_str(), X_OK) != 0 || !looksRunnable(hostPath))
         return ExecResult::failed;
 

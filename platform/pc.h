@@ -25,10 +25,33 @@ enum class ExecResult {
     failed,    // the file is there but could not be started
 };
 
+// The PC's clock as the programs read it: the clock itself, and a hook that
+// runs whenever the program reads the date or the time. A program that waits
+// by watching the clock (a pause) has the terminal show what it wrote before
+// the wait; nothing else changes.
+class PcClock : public Clock {
+public:
+    explicit PcClock(const Clock& clock) : Clock(clock) {}
+    // Taking another clock's moment keeps the hook.
+    PcClock& operator=(const Clock& clock) {
+        Clock::operator=(clock);
+        return *this;
+    }
+    std::string date() {
+        if (onRead) onRead();
+        return Clock::date();
+    }
+    std::string time() {
+        if (onRead) onRead();
+        return Clock::time();
+    }
+    std::function<void()> onRead;
+};
+
 class Pc {
 public:
     TextScreen screen;
-    Clock clock = Clock::realTime();
+    PcClock clock{Clock::realTime()};
 
     explicit Pc(Keyboard& keyboard) : keyboard_(keyboard) {}
     virtual ~Pc() = default;

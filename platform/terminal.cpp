@@ -261,7 +261,9 @@ void Terminal::discardTypeAhead() {
 }
 
 void Terminal::bell() {
-    if (open_) beep();
+    if (!open_) return;
+    draw(false);
+    beep();
 }
 
 }  // namespace platform

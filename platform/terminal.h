@@ -4,8 +4,8 @@
 // The terminal is put in raw mode: Ctrl+C arrives as the character 3 and
 // raises no signal, as Ctrl+Break does on the PC; Esc is told from the
 // escape sequences of other keys within 25 ms. The screen model is drawn
-// before every key wait and whenever the program asks whether a key is
-// waiting. On every way out (the end of the program, a stop, an exec, a
+// before every key wait, whenever the program asks whether a key is
+// waiting, and when time passes for it (a tone, a look at the clock). On every way out (the end of the program, a stop, an exec, a
 // signal that can be caught) the terminal is given back as it was and the
 // program's last screen is printed on it, so that it stays readable.
 #pragma once
@@ -36,8 +36,12 @@ public:
     bool keyWaiting() override;
     void discardTypeAhead() override;
 
-    // The terminal's bell: the PC's tones and its beep.
+    // The terminal's bell: the PC's tones and its beep. The screen is shown
+    // first, so that the sound comes with what the program wrote.
     void bell();
+    // Shows what changed on the screen since it was last drawn; cheap when
+    // nothing did.
+    void show() { draw(false); }
 
     // Gives the terminal back and prints the last screen. Safe to call more
     // than once; later calls do nothing.

@@ -6,6 +6,8 @@
 //   t  tone 50 Hz, 3 ticks    b  beep                   c  sets 10:15:00
 //   d  discards typed-ahead   x  starts the program named by the argument
 //   p  shows its process id as "pidNNN"
+//   w  shows "wait", watches the clock until it has moved on a second twice,
+//      then writes "done" over it
 //   any other key: "cNN " for a character, "kNN " for an extended key, after
 //   "ahead " when it was already waiting.
 #include <unistd.h>
@@ -39,6 +41,18 @@ void run(platform::Pc& pc, const platform::HostOptions& options) {
                 say(pc, pc.clock.time() + ' ');
                 continue;
             case 'p': say(pc, "pid" + std::to_string(::getpid()) + ' '); continue;
+            case 'w': {
+                int row = pc.screen.cursorRow(), col = pc.screen.cursorCol();
+                say(pc, "wait ");
+                std::string start = pc.clock.time(), last = start;
+                for (int changes = 0; changes < 2;) {
+                    std::string now = pc.clock.time();
+                    if (now != last) ++changes, last = now;
+                }
+                pc.screen.moveCursor(row, col);
+                say(pc, "done ");
+                continue;
+            }
             case 'd':
                 pc.keyboard().discardTypeAhead();
                 say(pc, "discarded ");

@@ -107,6 +107,18 @@ TEST(TerminalRun, DrawsAnswersKeysAndGivesTheTerminalBack) {
     EXPECT_EQ(readAll(dir / "events"), "exit 0\n");
 }
 
+TEST(TerminalRun, WhatWasWrittenShowsWhileTheProgramWatchesTheClock) {
+    if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
+    Folder dir;
+    Pane pane(dir, runScript(dir));
+    ASSERT_TRUE(pane.shows(frame)) << pane.capture();
+    pane.keys("w");
+    EXPECT_TRUE(pane.shows("wait")) << pane.capture();  // "done" replaces it after the wait
+    EXPECT_TRUE(pane.shows("done")) << pane.capture();
+    pane.keys("q");
+    EXPECT_TRUE(pane.shows("DONE")) << pane.capture();
+}
+
 TEST(TerminalRun, TerminationSignalEndsInGoodOrder) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
     Folder dir;
