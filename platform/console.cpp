@@ -6,13 +6,17 @@
 // understands as PC keys:
 //   ESC [ A/B/C/D        Up, Down, Right, Left
 //   ESC [ H, ESC [ F     Home, End (also ESC O H, ESC O F, ESC [ 1~, ESC [ 4~)
-//   ESC [ 2~ .. ESC [ 6~ Ins, Del, End, PgUp, PgDn
+//   ESC [ 2~, 3~, 5~, 6~ Ins, Del, PgUp, PgDn
 //   ESC O P .. ESC O S   F1 to F4;  ESC [ 15~ .. ESC [ 21~  F5 to F10
 //   ESC [ Z              Shift+Tab
+// On a terminal, bytes show as their code page 437 glyphs (controls too,
+// but BEL, BS, TAB, LF and CR).
 // After a line has been read on a terminal it writes ESC [ A (cursor up):
 // the terminal's echo of Enter went down a line, where the PC's echo of the
 // closing CR stays on the line of the input.
 #include "platform/console.h"
+
+#include "platform/cp437.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -20,6 +24,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -99,10 +104,29 @@ std::optional<unsigned char> readByte() {
     }
 }
 
+// Text for standard output. On a terminal every byte shows as the PC shows
+// it: BEL, BS, TAB, LF and CR do their work, every other code is its code
+// page 437 glyph, so no byte of a file can reach the terminal as a control.
+void show(std::string_view text) {
+    static const bool terminal = isatty(STDOUT_FILENO);
+    if (!terminal) {
+        writeAll(STDOUT_FILENO, text);
+        return;
+    }
+    std::string glyphs;
+    for (char c : text) {
+        auto code = static_cast<std::uint8_t>(c);
+        bool plain = (code >= 32 && code < 127) || code == 7 || code == 8 || code == 9 ||
+                     code == 10 || code == 13;
+        glyphs += plain ? std::string(1, c) : cp437ToUtf8(code);
+    }
+    writeAll(STDOUT_FILENO, glyphs);
+}
+
 class PipeConsole : public ByteConsole {
 protected:
     std::optional<unsigned char> nextByte() override { return readByte(); }
-    void emit(std::string_view text) override { writeAll(STDOUT_FILENO, text); }
+    void emit(std::string_view text) override { show(text); }
 };
 
 struct EscapeKey {
@@ -161,7 +185,7 @@ private:
 
 class TerminalConsole : public Console {
 public:
-    void write(std::string_view text) override { writeAll(STDOUT_FILENO, text); }
+    void write(std::string_view text) override { show(text); }
 
     std::optional<std::string> readLine(std::size_t areaBytes) override {
         // The terminal has echoed the line and its Enter already.

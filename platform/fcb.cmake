@@ -4,4 +4,4 @@ add_library(platform_fcb STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fcb.cpp
   ${CMAKE_CURRENT_LIST_DIR}/console.cpp
 )
-target_link_libraries(platform_fcb PUBLIC platform_files)
+target_link_libraries(platform_fcb PUBLIC platform_files platform_core)

@@ -122,5 +122,19 @@ TEST(Terminal, CtrlCAtTheQuestionEndsWithoutOutput) {
     EXPECT_FALSE(a.has("LOOP.BAS"));
 }
 
+TEST(Terminal, BytesOfALabelShowAsTheirGlyphsNeverAsControls) {
+    if (!std::filesystem::exists(tmuxPath)) GTEST_SKIP() << "tmux is not installed";
+    TempFolder a;
+    a.write("ODD.TGS", CrLf({"GOTO !A\x82\x1b[2J"}) + "\x1a");
+    TmuxSession t(a.str(), Command(" ODD"));
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitFor("ALL-DONE")) << t.pane();
+    EXPECT_NE(t.pane().find("TAGN - Label Basic Translator Utility (04/83)"), std::string::npos)
+        << "the screen was not cleared";
+    EXPECT_NE(t.pane().find("Label !A\u00e9\u2190[2J          not defined - 0 substituted."),
+              std::string::npos)
+        << t.pane();
+}
+
 }  // namespace
 }  // namespace tagn_test
