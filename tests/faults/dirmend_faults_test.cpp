@@ -1,0 +1,132 @@
+// DIRMEND under faults of the host: a diskette image that may not be
+// written, one that is too short, and one that another process changes
+// while DIRMEND waits between reading it and writing it. Each gives the
+// program's own message, and the image is either as it was or whole and new.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/faults/support/fault_run.h"
+
+namespace faults {
+namespace {
+
+const std::string readError = "DISK READ ERROR. FUNCTION ABORTED.";
+const std::string writeError = "DISK WRITE ERROR. FUNCTION ABORTED.";
+const std::string changedError = "DISK CHANGED SINCE IT WAS READ. NO ACTION TAKEN.";
+
+bool makeExampleDisk(const fs::path& image) {
+    if (!haveCommand("mformat")) return false;
+    return runProgram("/bin/sh", {EXAMPLE_DISK_SCRIPT, image.string()}).status == 0;
+}
+
+Outcome runDirmend(const TempDir& dir, const fs::path& image, const std::string& keys) {
+    writeFile(dir / "keys", keys);
+    return runProgram(DIRMEND_BIN, {"--keys", (dir / "keys").string(), "--screen", "/dev/stdout",
+                                    "--events", "/dev/stderr", image.string()});
+}
+
+// Selection 4 on file 12 (an erased file whose first sector is free), then
+// the end.
+const std::string recoverFile12 = "4y 12<Enter> 7";
+
+TEST(DirmendFaults, AReadOnlyImageGivesTheWriteErrorAndStaysAsItWas) {
+    if (runningAsRoot()) GTEST_SKIP() << "root writes to a read-only image";
+    TempDir dir;
+    const fs::path image = dir / "disk.img";
+    if (!makeExampleDisk(image)) GTEST_SKIP() << "mtools is needed to make the diskette";
+    const std::string before = readFile(image);
+    fs::permissions(image, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Outcome r = runDirmend(dir, image, recoverFile12);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(writeError), std::string::npos) << r.out;
+    EXPECT_EQ(readFile(image), before);
+}
+
+TEST(DirmendFaults, AShortImageGivesTheReadErrorAndIsNeverWritten) {
+    TempDir dir;
+    const fs::path image = dir / "disk.img";
+    if (!makeExampleDisk(image)) GTEST_SKIP() << "mtools is needed to make the diskette";
+    const std::string whole = readFile(image);
+    for (std::size_t length : {std::size_t{0}, std::size_t{3583}, whole.size() - 1}) {
+        writeFile(image, whole.substr(0, length));
+        // The listing, and the listing before a recover: each ends at the
+        // key wait after the read error (the script ends there, status 3).
+        for (const char* keys : {"2", "4y"}) {
+            const Outcome r = runDirmend(dir, image, keys);
+            EXPECT_EQ(r.status, 3) << length << keys << r.err;
+            EXPECT_NE(r.out.find(readError), std::string::npos) << length << keys;
+        }
+        EXPECT_EQ(readFile(image), whole.substr(0, length)) << length;
+    }
+}
+
+// A real terminal (tmux) lets another process change the image while
+// DIRMEND waits at the file-number prompt, after it has read the diskette.
+class Tmux {
+public:
+    explicit Tmux(const std::string& command) : socket_("faults-" + std::to_string(getpid())) {
+        started_ = tmux({"new-session", "-d", "-s", "f", "-x", "80", "-y", "25", command}).status == 0;
+    }
+    ~Tmux() { tmux({"kill-server"}); }
+    bool started() const { return started_; }
+    std::string pane() { return tmux({"capture-pane", "-t", "f", "-p"}).out; }
+    void send(const std::vector<std::string>& keys) {
+        std::vector<std::string> args = {"send-keys", "-t", "f"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        tmux(args);
+    }
+    // Waits for `text` on the pane; the bound only keeps a broken program
+    // from hanging the suite.
+    bool waitFor(const std::string& text) {
+        for (int i = 0; i < 400; ++i) {
+            if (pane().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    Outcome tmux(std::vector<std::string> args) {
+        args.insert(args.begin(), {"-L", socket_});
+        return runProgram(TMUX_BIN, args);
+    }
+    std::string socket_;
+    bool started_ = false;
+};
+
+TEST(DirmendFaults, AnImageChangedByAnotherProcessBeforeTheWriteIsNotWritten) {
+    if (!haveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    const fs::path image = dir / "disk.img";
+    if (!makeExampleDisk(image)) GTEST_SKIP() << "mtools is needed to make the diskette";
+
+    Tmux t(std::string(DIRMEND_BIN) + " '" + image.string() + "'; echo DIRMEND-ENDED $?; sleep 60");
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitFor("ENTER SELECTION NUMBER")) << t.pane();
+    t.send({"4"});
+    ASSERT_TRUE(t.waitFor("(Y/N)")) << t.pane();
+    t.send({"y"});
+    ASSERT_TRUE(t.waitFor("PRESS SPACE BAR TO CONTINUE")) << t.pane();
+    t.send({"Space"});
+    ASSERT_TRUE(t.waitFor("ENTER FILE NUMBER OR 0 TO ABORT FUNCTION.")) << t.pane();
+
+    // Another program copies a file onto the diskette meanwhile.
+    writeFile(dir / "NEW.TXT", std::string(700, 'n'));
+    ASSERT_EQ(runProgram("/usr/bin/env", {"mcopy", "-i", image.string(), (dir / "NEW.TXT").string(), "::NEW.TXT"})
+                  .status,
+              0);
+    const std::string changed = readFile(image);
+
+    t.send({"1", "2", "Enter"});
+    ASSERT_TRUE(t.waitFor(changedError)) << t.pane();
+    EXPECT_EQ(readFile(image), changed) << "the other program's file must survive";
+    t.send({"Space"});
+    ASSERT_TRUE(t.waitFor("ENTER SELECTION NUMBER")) << t.pane();
+    t.send({"7"});
+    ASSERT_TRUE(t.waitFor("DIRMEND-ENDED 0")) << t.pane();
+}
+
+}  // namespace
+}  // namespace faults
