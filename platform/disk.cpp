@@ -38,7 +38,9 @@ public:
     OpenImage(const std::string& path, int flags) {
         if (!path.empty()) {
             do {
-                fd_ = ::open(path.c_str(), flags | O_CLOEXEC);
+                // Non-blocking, so that a named pipe or a device given as an
+                // image is refused at once instead of waiting for a writer.
+                fd_ = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
             } while (fd_ < 0 && errno == EINTR);
         }
     }
@@ -92,11 +94,14 @@ bool Diskettes::writeSectors(int drive, int first, int count, std::span<const st
     if (image.fd() < 0 || !isDisketteImage(image.fd(), true)) return false;
     const std::size_t bytes = static_cast<std::size_t>(count) * sectorBytes;
     const off_t offset = static_cast<off_t>(first) * sectorBytes;
-    ssize_t n;
-    do {
-        n = ::pwrite(image.fd(), from.data(), bytes, offset);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0 || static_cast<std::size_t>(n) != bytes) return false;
+    // A short write is not a failure: the rest is written on.
+    std::size_t done = 0;
+    while (done < bytes) {
+        ssize_t n = ::pwrite(image.fd(), from.data() + done, bytes - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
     return ::fsync(image.fd()) == 0;
 }
 

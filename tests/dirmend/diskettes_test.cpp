@@ -89,6 +89,22 @@ TEST(Diskettes, ImageOfAnotherSizeOrMissingFailsEveryTransfer) {
     EXPECT_FALSE(std::filesystem::exists(f.path)) << "a write must never create the image";
 }
 
+TEST(Diskettes, ImageThatIsNoRegularFileFailsAtOnce) {
+    // A named pipe without a writer must not hold the program up, and a
+    // folder is no diskette.
+    TempDir dir;
+    const auto fifo = dir / "pipe.img";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder.img");
+    std::vector<std::uint8_t> buffer(512, 0x44);
+    for (const char* name : {"pipe.img", "folder.img"}) {
+        Diskettes drives;
+        drives.insert('A', (dir / name).string());
+        EXPECT_FALSE(drives.readSectors(0, 0, 1, buffer)) << name;
+        EXPECT_FALSE(drives.writeSectors(0, 0, 1, buffer)) << name;
+    }
+}
+
 TEST(Diskettes, ReadOnlyImageIsReadButNeverWritten) {
     const std::string image = patternImage();
     Fixture f(image);
