@@ -22,15 +22,16 @@
 #  14-64             not used yet (all bytes 0)
 # (? is the erased mark, shown by DIRMEND as a sigma.)
 #
-# Needs mtools. The image is made anew; an existing file of that name is
-# replaced.
+# Needs mtools. The image is made anew in a temporary folder and only then
+# replaces an existing file of that name, so a failure leaves that file as it
+# was.
 set -eu
 
 if [ $# -ne 1 ]; then
     echo "usage: $0 IMAGE" >&2
     exit 2
 fi
-img=$1
+target=$1
 
 for tool in mformat mcopy mattrib mdel mmd; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -65,7 +66,7 @@ text GONE.TXT 1500
 text OLD.TXT 700
 text NEW.TXT 1000
 
-rm -f "$img"
+img=$work/example.img
 mformat -C -f 160 -v EXAMPLE -i "$img" ::
 
 put() { mcopy -i "$img" "$work/$1" "::$1"; }
@@ -96,3 +97,5 @@ mdel -i "$img" ::OLD.TXT
 mcopy -i "$img" "$work/NEW.TXT" ::SUB/NEW.TXT
 mdel -i "$img" ::GONE.TXT
 mdel -i "$img" ::EMPTY.TXT
+
+mv -f "$img" "$target"
