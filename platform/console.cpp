@@ -19,11 +19,13 @@
 #include "platform/cp437.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 
@@ -183,13 +185,73 @@ private:
     bool active_ = false;
 };
 
+// Ctrl+C typed during the terminal's own line input: the terminal sends the
+// interrupt signal, which is caught for as long as this lives, so that the
+// line input ends as the end of the input does and the program ends as it
+// sees fit, rather than being killed. An interrupt that the program's caller
+// has set to be ignored stays ignored.
+volatile std::sig_atomic_t interruptCaught = 0;
+
+extern "C" void noteInterrupt(int) { interruptCaught = 1; }
+
+class InterruptCatch {
+public:
+    InterruptCatch() {
+        interruptCaught = 0;
+        sigemptyset(&interruptOnly_);
+        sigaddset(&interruptOnly_, SIGINT);
+        // Blocked except while waiting for input, so that an interrupt
+        // between the test of the flag and the wait is not lost.
+        sigprocmask(SIG_BLOCK, &interruptOnly_, &maskBefore_);
+        struct sigaction catching {};
+        catching.sa_handler = noteInterrupt;
+        sigemptyset(&catching.sa_mask);
+        catching.sa_flags = 0;  // no restart: the wait returns at the interrupt
+        sigaction(SIGINT, nullptr, &actionBefore_);
+        if (actionBefore_.sa_handler != SIG_IGN) installed_ = sigaction(SIGINT, &catching, nullptr) == 0;
+        waitMask_ = maskBefore_;
+        sigdelset(&waitMask_, SIGINT);
+    }
+    ~InterruptCatch() {
+        if (installed_) sigaction(SIGINT, &actionBefore_, nullptr);
+        sigprocmask(SIG_SETMASK, &maskBefore_, nullptr);
+    }
+    InterruptCatch(const InterruptCatch&) = delete;
+    InterruptCatch& operator=(const InterruptCatch&) = delete;
+
+    bool caught() const { return interruptCaught != 0; }
+
+    // One byte of standard input; nothing at its end, on a read failure or
+    // once an interrupt has come.
+    std::optional<unsigned char> nextByte() {
+        for (;;) {
+            if (caught()) return std::nullopt;
+            pollfd waiting{STDIN_FILENO, POLLIN, 0};
+            int ready = ppoll(&waiting, 1, nullptr, &waitMask_);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0) return std::nullopt;
+            return readByte();
+        }
+    }
+
+private:
+    sigset_t interruptOnly_{};
+    sigset_t maskBefore_{};
+    sigset_t waitMask_{};
+    struct sigaction actionBefore_ {};
+    bool installed_ = false;
+};
+
 class TerminalConsole : public Console {
 public:
     void write(std::string_view text) override { show(text); }
 
     std::optional<std::string> readLine(std::size_t areaBytes) override {
-        // The terminal has echoed the line and its Enter already.
-        std::optional<std::string> line = gatherLine(readByte, areaBytes);
+        // The terminal has echoed the line and its Enter already, or ^C.
+        InterruptCatch interrupt;
+        std::optional<std::string> line =
+            gatherLine([&interrupt] { return interrupt.nextByte(); }, areaBytes);
+        if (interrupt.caught()) return std::nullopt;
         if (line && isatty(STDOUT_FILENO)) writeAll(STDOUT_FILENO, "\x1b[A");
         return line;
     }

@@ -8,7 +8,8 @@
 // like the screen of an interactive one.
 //
 // Every input returns nothing once standard input has ended (or the user has
-// pressed Ctrl+C at a key); the program then ends as it sees fit.
+// pressed Ctrl+C, at a key or in the middle of a line); the program then ends
+// as it sees fit.
 #pragma once
 #include <cstddef>
 #include <memory>

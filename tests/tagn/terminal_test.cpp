@@ -122,6 +122,22 @@ TEST(Terminal, CtrlCAtTheQuestionEndsWithoutOutput) {
     EXPECT_FALSE(a.has("LOOP.BAS"));
 }
 
+TEST(Terminal, CtrlCAtTheNamePromptEndsWithStatusZero) {
+    if (!std::filesystem::exists(tmuxPath)) GTEST_SKIP() << "tmux is not installed";
+    TempFolder a;
+    // The shell catches the interrupt too, so that it lives on to report.
+    TmuxSession t(a.str(), "trap : INT; " + Command());
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitFor("Enter input file name:")) << t.pane();
+    t.send({"-l", "PR"});
+    ASSERT_TRUE(t.waitFor("Enter input file name: PR")) << t.pane();
+    t.send({"C-c"});
+    ASSERT_TRUE(t.waitFor("ALL-DONE")) << t.pane();
+    std::string pane = t.pane();
+    EXPECT_NE(pane.find("Enter input file name: PR^C\nTAGN-ENDED 0\nicanon"), std::string::npos)
+        << ::testing::PrintToString(pane);
+}
+
 TEST(Terminal, BytesOfALabelShowAsTheirGlyphsNeverAsControls) {
     if (!std::filesystem::exists(tmuxPath)) GTEST_SKIP() << "tmux is not installed";
     TempFolder a;
