@@ -6,9 +6,9 @@
 //
 // A drive without an image, an image that is missing, is not a regular file
 // or is of another size fails every transfer, as a drive without a diskette
-// does. A read-only image fails every write. A write goes to the file with one
-// positioned write followed by fsync; a failure may leave some of its sectors
-// written.
+// does (a named pipe or a device is refused without waiting on it). A
+// read-only image fails every write. A write goes to the file in place,
+// followed by fsync; a failure may leave some of its sectors written.
 #pragma once
 #include <array>
 #include <cstdint>
