@@ -312,6 +312,10 @@ private:
 }  // namespace
 
 std::unique_ptr<Console> standardConsole() {
+    // A reader of standard output that goes away (the far end of a pipe)
+    // must not end the program in the middle of writing its files: what is
+    // shown after that is simply lost.
+    std::signal(SIGPIPE, SIG_IGN);
     if (isatty(STDIN_FILENO)) return std::make_unique<TerminalConsole>();
     return std::make_unique<PipeConsole>();
 }

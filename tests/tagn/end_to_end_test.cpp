@@ -105,5 +105,27 @@ TEST(EndToEnd, ADisketteThatFillsUpKeepsWhatWasWrittenAndReports) {
                          "\r\nPass 2:    0 label(s) substituted.\r\n");
 }
 
+TEST(EndToEnd, AReaderOfTheConsoleThatGoesAwayDoesNotCutTheOutputShort) {
+    // The test runs the program with the broken-pipe signal in its default
+    // action, as a shell does.
+    TempFolder a;
+    if (Tagn(a, {}).status != 0 ||
+        RunProcess({"/usr/bin/env", "--default-signal=PIPE", "true"}, a.str(), "").status != 0)
+        GTEST_SKIP() << "env cannot restore a signal's default action";
+    std::string lines;
+    for (int i = 0; i < 6000; ++i) lines += "X !A\r\n";  // 300K of undefined-label messages
+    a.write("P.TGS", lines + eof);
+    ProcessResult r = RunProcess(
+        {"/bin/sh", "-c",
+         "(/usr/bin/env --default-signal=PIPE " + std::string(TAGN_BINARY) +
+             " P; echo $? >STATUS) | head -c 1 >/dev/null"},
+        a.str(), "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(a.read("STATUS"), "0\n");
+    std::optional<std::string> output = a.read("P.BAS");
+    ASSERT_TRUE(output);
+    EXPECT_TRUE(output->ends_with("60000 X 0\r\n" + eof));
+}
+
 }  // namespace
 }  // namespace tagn_test
