@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/console.h"
 #include "support/tagn_folder.h"
+#include "tagn/messages.h"
 
 namespace tagn_test {
 namespace {
@@ -196,6 +198,25 @@ TEST(Output, AFailedWriteStopsPass2AndTheReportsFollow) {
     TagnRun run = RunTagn(a, "PROG", "", "NOTHING");  // reading /dev/full never ends
     EXPECT_EQ(run.console, ConsoleOfRun("   1", "   1", "",
                                         "\r\nDiskette full, cannot write output file.\r\n"));
+}
+
+// The messages that no run on a host folder can bring about, byte for byte.
+TEST(Messages, ThoseNoRunHereShows) {
+    struct {
+        tagn::Message message;
+        const char* insert;
+        std::string shown;
+    } const cases[] = {
+        {tagn::Message::readError, "3",
+         "\r\nUnexpected error reading input file.\r\n"
+         "Dos function 27H (AH), return code 3 (AL).\r\n"},
+        {tagn::Message::memory, "", "\r\nYou do not have enough main storage to run TAGN.\r\n"},
+    };
+    for (const auto& c : cases) {
+        platform::MemoryConsole console;
+        tagn::ShowMessage(console, c.message, c.insert);
+        EXPECT_EQ(console.output(), c.shown);
+    }
 }
 
 }  // namespace
