@@ -74,6 +74,12 @@ TEST(SourceScanner, RecordsTheKeysOfEachKindOfLine) {
         {"260 X=Y(I,J)+Z(K)", {"X", "Y(", "I", "J", "Z(", "K"}},
         {"A=1", {"A"}},  // no blank: line 0, scanned from its first character
         {"270 IF A=B GOTO 10 ELSE GOSUB 20:END", {"A", "B", "   10", "   20"}},
+        // Only a comma keeps the line references going: any other sign ends
+        // them, a type suffix and a quote included.
+        {"280 ON X GOTO 10,20:30", {"X", "   10", "   20"}},
+        {"290 ON X GOTO 10,%20", {"X", "   10"}},
+        {"300 ON X GOTO 10,\"\"20", {"X", "   10"}},
+        {"310 ON X GOTO 10,(20)", {"X", "   10"}},
     };
     for (const Case& c : cases) {
         clearTable(m.e().table);
@@ -140,6 +146,15 @@ TEST(SourceScanner, ReadsLinesAsTheFileGivesThem) {
     EXPECT_EQ(r.linesRead, 2);
     EXPECT_EQ(r.keys, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(l.e().table.entries[1].references, "7    ");
+    // A line of exactly 255 characters is one line, its line end with it;
+    // a CR or an LF alone ends a line too.
+    EngineMachine e;
+    e.loadWords();
+    std::string exact = "10 A=1:" + std::string(247, ':') + "B\r\n20 C=1\n30 D=1\r40 E=1";
+    ASSERT_EQ(exact.find('\r'), 255u);
+    r = scanSource(e, exact);
+    EXPECT_EQ(r.linesRead, 4);
+    EXPECT_EQ(r.keys, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
 }
 
 }  // namespace
