@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <limits>
 
 namespace platform {
@@ -129,6 +130,9 @@ std::optional<FcbFile> FcbServices::create(const FcbName& name) const {
     if (letter == 0 || dos.empty()) return std::nullopt;
     std::optional<std::string> path = drives_.forWriting(letter, dos);
     if (!path) return std::nullopt;
+    // A write past the host's limit on the size of a file then fails as a
+    // write to a full diskette does, rather than ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return std::nullopt;
     return FcbFile(fd, 0);

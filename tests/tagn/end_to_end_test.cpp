@@ -105,6 +105,23 @@ TEST(EndToEnd, ADisketteThatFillsUpKeepsWhatWasWrittenAndReports) {
                          "\r\nPass 2:    0 label(s) substituted.\r\n");
 }
 
+TEST(EndToEnd, TheHostsLimitOnFileSizesIsAFullDiskette) {
+    TempFolder a;
+    if (RunProcess({"/usr/bin/env", "--default-signal=XFSZ", "true"}, a.str(), "").status != 0)
+        GTEST_SKIP() << "env cannot restore a signal's default action";
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "PRINT\r\n";
+    a.write("P.TGS", lines + eof);
+    ProcessResult r = RunProcess({"/bin/sh", "-c",
+                                  "ulimit -f 2 && exec /usr/bin/env --default-signal=XFSZ " +
+                                      std::string(TAGN_BINARY) + " P"},
+                                 a.str(), "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    0 labelled statement(s) found.\r\n" +
+                         "\r\nDiskette full, cannot write output file.\r\n" +
+                         "\r\nPass 2:    0 label(s) substituted.\r\n");
+}
+
 TEST(EndToEnd, AReaderOfTheConsoleThatGoesAwayDoesNotCutTheOutputShort) {
     // The test runs the program with the broken-pipe signal in its default
     // action, as a shell does.
