@@ -2,12 +2,12 @@
 // so files made or removed by others are seen at once.
 #include "platform/drives.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include "platform/host_runnable.h"
 
 namespace fs = std::filesystem;
 
@@ -110,7 +110,7 @@ std::optional<std::string> Drives::program(char letter, std::string_view name) c
     for (const std::string& candidate : {std::string(name), std::string(name) + ".EXE"}) {
         for (const std::string& entry : matchingEntries(dir, candidate)) {
             const fs::path path = fs::path(dir) / entry;
-            if (regularFileInside(dir, path) && ::access(path.c_str(), X_OK) == 0) return path.string();
+            if (regularFileInside(dir, path) && hostCanRun(path.string())) return path.string();
         }
     }
     return std::nullopt;

@@ -31,7 +31,8 @@ public:
     std::optional<std::string> forWriting(char letter, std::string_view dosName) const;
 
     // A program that DOS starts by a name without extension: the file of
-    // that name, or of that name with ".EXE", that the host can execute.
+    // that name, or of that name with ".EXE", that the host can execute (a
+    // native executable or a "#!" script; a DOS program is passed over).
     // Nothing when there is none (the program is "not found").
     std::optional<std::string> program(char letter, std::string_view dosName) const;
 

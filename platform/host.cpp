@@ -11,10 +11,6 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/console_keyboard.h"
 #include "platform/events_file.h"
@@ -31,7 +27,7 @@ static_assert(HeadlessKeyboard::endedStatus == exitScriptEnded);
 namespace {
 
 void say(const HostSpec& spec, const std::string& line) {
-    std::fprintf(stderr, "%s: %s\n", spec.name.c_str(), line.c_str());
+    std::fprintf(stderr, "%s: %s\n", spec.name.c_str(), oneLine(line).c_str());
 }
 
 // What a backend adds to the common end of a run.
@@ -97,17 +93,19 @@ void startAtLocalTime(Clock& clock) {
     if (!Clock::parseStart(text, clock, true)) Clock::parseStart("01-01-1980 00:00:00", clock, true);
 }
 
+// Reads the whole key script; false with errno set when it cannot be read
+// (no such file, a folder, a read error).
 bool readWhole(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad();
+    std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    const bool ok = !std::ferror(f);
+    const int err = errno;
+    if (f != stdin) std::fclose(f);
+    errno = err;
+    return ok;
 }
 
 int runConsole(const HostSpec& spec, const HostOptions& options, const Program& program) {
@@ -184,6 +182,12 @@ int runHost(int argc, char** argv, const HostSpec& spec, const Program& program)
     if (!spec.screen) return runConsole(spec, options, program);
     if (options.keys) return runHeadless(spec, options, program);
     return runTerminal(spec, options, program);
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return text;
 }
 
 std::string executableDir() {

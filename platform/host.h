@@ -75,6 +75,10 @@ inline constexpr int exitScriptEnded = 3;  // the key script ran out
 using Program = std::function<void(Pc& pc, const HostOptions& options)>;
 int runHost(int argc, char** argv, const HostSpec& spec, const Program& program);
 
+// A message as one line of standard error: every control character of it
+// (a line end in an option's value, say) shows as "?".
+std::string oneLine(std::string text);
+
 // The folder that holds the running executable.
 std::string executableDir();
 

@@ -144,7 +144,7 @@ const OptionDef* findOption(const HostSpec& spec, std::string_view name) {
 
 ParseResult failed(const HostSpec& spec, const std::string& what) {
     ParseResult r;
-    r.error = spec.name + ": " + what + " (see '" + spec.name + " --help')";
+    r.error = oneLine(spec.name + ": " + what + " (see '" + spec.name + " --help')");
     return r;
 }
 

@@ -9,25 +9,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host_runnable.h"
+
 namespace platform {
 namespace {
 
 std::string twoDigits(int n) {
     return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
-
-// True when the file begins as a program this host can start: a native
-// executable or a script with "#!". A DOS program of the same name (it
-// begins with "MZ") is no such thing, even where the folder marks every file
-// as executable; turning it away here keeps the program running.
-bool looksRunnable(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char head[4] = {};
-    std::size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    if (n >= 2 && head[0] == '#' && head[1] == '!') return true;
-    return n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0;
 }
 
 }  // namespace
@@ -72,8 +60,7 @@ ExecResult Pc::exec(const std::string& hostPath) {
     struct stat st {};
     if (::stat(hostPath.c_str(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? ExecResult::notFound : ExecResult::failed;
-    if (!S_ISREG(st.st_mode) || ::access(hostPath.c_str(), X_OK) != 0 || !looksRunnable(hostPath))
-        return ExecResult::failed;
+    if (!hostCanRun(hostPath)) return ExecResult::failed;
 
     record("exec " + hostPath);
     if (beforeExec) beforeExec();

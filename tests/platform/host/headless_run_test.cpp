@@ -131,9 +131,14 @@ TEST_F(HeadlessRun, BadScriptOrOptionsDoNotStartTheProgram) {
         EXPECT_FALSE(std::filesystem::exists(dir / "screen"));
         EXPECT_FALSE(std::filesystem::exists(dir / "events"));
     }
-    RunResult missing = runProgram(echo, {"--keys", dir / "no-such-script"});
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("cannot read the key script"), std::string::npos);
+    // A script that cannot be read is no empty script: the program does not start.
+    std::filesystem::create_directory(dir / "folder");
+    for (const std::string& script : {dir / "no-such-script", dir / "folder"}) {
+        RunResult r = runProgram(echo, {"--keys", script, "--screen", dir / "screen"});
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_EQ(r.err.rfind("host_echo: cannot read the key script " + script + ": ", 0), 0u) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "screen"));
+    }
 }
 
 TEST_F(HeadlessRun, HelpAndVersionOnStandardOutput) {

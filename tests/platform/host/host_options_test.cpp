@@ -108,6 +108,12 @@ TEST(HostOptions, BadLinesGiveOneLineMessages) {
         {false, words("FILE"), "prog: unexpected argument 'FILE' (see 'prog --help')"},
         {true, words("ONE TWO"), "tg: unexpected argument 'TWO' (see 'tg --help')"},
         {true, words("ONE --clock"), "tg: unexpected argument '--clock' (see 'tg --help')"},
+        // A line end in a value cannot break the message into two lines.
+        {false, {"--clock", "12-05-1983\n10:15:20"},
+         "prog: '--clock 12-05-1983?10:15:20' is not a date and time of the form 'MM-DD-YYYY HH:MM:SS' (see "
+         "'prog --help')"},
+        {false, {"--drive", "E=/x\r\ny"}, "prog: drive E: is not one of A to D (see 'prog --help')"},
+        {true, {"--frob\nnicate"}, "tg: unknown option '--frob?nicate' (see 'tg --help')"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseHostOptions(c.tagn ? tagnLike() : symtallyLike(), c.args);

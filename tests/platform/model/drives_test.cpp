@@ -125,6 +125,20 @@ TEST_F(DrivesTest, ProgramIsAnExecutableFileOfTheNameOrTheNameWithExe) {
     EXPECT_EQ(drives.program('A', "TOOL"), std::nullopt);
 }
 
+// A folder that marks every file executable (a DOS diskette mounted on the
+// host) may hold the DOS program itself: it is no program of the host, and
+// the search goes on to the next name.
+TEST_F(DrivesTest, ADosProgramMarkedExecutableIsNotAProgramOfTheHost) {
+    a.put("PLEDGE", std::string("MZ\x90\x00", 4));
+    ::chmod((a / "PLEDGE").c_str(), 0755);
+    a.put("PLEDGE.TXT", "#!/bin/sh\n");
+    ::chmod((a / "PLEDGE.TXT").c_str(), 0755);
+    EXPECT_EQ(drives.program('A', "PLEDGE"), std::nullopt);
+    a.put("PLEDGE.EXE", "\x7f" "ELF and the rest");
+    ::chmod((a / "PLEDGE.EXE").c_str(), 0755);
+    EXPECT_EQ(drives.program('A', "PLEDGE"), inA("PLEDGE.EXE"));
+}
+
 TEST(Drives, SplitDrive) {
     const struct {
         const char* text;
