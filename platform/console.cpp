@@ -13,7 +13,8 @@
 // but BEL, BS, TAB, LF and CR).
 // After a line has been read on a terminal it writes ESC [ A (cursor up):
 // the terminal's echo of Enter went down a line, where the PC's echo of the
-// closing CR stays on the line of the input.
+// closing CR stays on the line of the input. Ctrl+C in the middle of a line
+// (the terminal's interrupt) ends the input as the end of the input does.
 #include "platform/console.h"
 
 #include "platform/cp437.h"
@@ -208,13 +209,16 @@ public:
         sigemptyset(&catching.sa_mask);
         catching.sa_flags = 0;  // no restart: the wait returns at the interrupt
         sigaction(SIGINT, nullptr, &actionBefore_);
-        if (actionBefore_.sa_handler != SIG_IGN) installed_ = sigaction(SIGINT, &catching, nullptr) == 0;
+        if (actionBefore_.sa_handler != SIG_IGN)
+            installed_ = sigaction(SIGINT, &catching, nullptr) == 0;
         waitMask_ = maskBefore_;
         sigdelset(&waitMask_, SIGINT);
     }
     ~InterruptCatch() {
-        if (installed_) sigaction(SIGINT, &actionBefore_, nullptr);
+        // Unblocked first, so that an interrupt still pending reaches the
+        // catcher, not the action before it.
         sigprocmask(SIG_SETMASK, &maskBefore_, nullptr);
+        if (installed_) sigaction(SIGINT, &actionBefore_, nullptr);
     }
     InterruptCatch(const InterruptCatch&) = delete;
     InterruptCatch& operator=(const InterruptCatch&) = delete;
