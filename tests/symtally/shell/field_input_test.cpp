@@ -134,6 +134,27 @@ TEST(FieldInputScreen, DelAndBackspaceRedrawTheDots) {
     EXPECT_EQ(m.pc.screen.cursorCol() + 1, 9);  // P = 3 stays after Del; Backspace at P <= N acts as Del
 }
 
+TEST(FieldInputScreen, CtrlEndAndBackspaceAtTheEndRedrawTheDots) {
+    struct Case {
+        const char* keys;
+        const char* field;  // columns 1 to 13
+        int cursorColumn;
+    } cases[] = {
+        {"abcd<S-Tab><Right><C-End>", "Name [a.....]", 8},  // cut after the first character
+        {"abcd<BS>", "Name [abc...]", 10},                  // the last character goes
+        {"ab<Left><Left><C-End>", "Name [......]", 7},      // cut to nothing
+    };
+    for (const Case& c : cases) {
+        TestMachine m;
+        typeKeys(m, c.keys);
+        m.s().st.serviceText = "Name,6,1";
+        EXPECT_EQ(runUntilEnd([&] { RunService(m.s(), service::fieldInput); }), 3);
+        EXPECT_EQ(m.row(23).substr(0, 14), std::string(c.field) + " ") << c.keys;
+        EXPECT_EQ(m.pc.screen.cursorCol() + 1, c.cursorColumn) << c.keys;
+        EXPECT_TRUE(m.pc.screen.cursorShown()) << c.keys;
+    }
+}
+
 TEST(FieldInputScreen, EndConfirmationWaitsWithTheCursorHidden) {
     TestMachine m;
     typeKeys(m, "ab<End>");

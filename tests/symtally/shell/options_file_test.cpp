@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "symtally/shell/options.h"
 #include "tests/symtally/shell/keyed_machine.h"
 
 namespace symtally {
@@ -63,6 +64,39 @@ TEST(OptionsFile, TwoValuesOnlyReachTheLastResort) {
     m.putFile('A', "TALLYOPT", ".S,100\r\n\x1a");
     EXPECT_NE(testing::runUntilEnd([&] { LoadOptions(m.s()); }), -1);
     EXPECT_EQ(testing::countEvents(m, "stop"), 1);
+}
+
+// An option number outside 1 to 3: the number with its leading blank and the
+// fixed text stand centred on row 24 in reverse video while the pause waits;
+// no tone; the number still counts as a change.
+TEST(OptionsDialog, OutOfRangeNumberIsReportedWithItsLeadingBlank) {
+    for (const char* number : {"5", "0"}) {
+        TestMachine m;
+        m.putFile('A', "TALLYOPT", ".BAS,1,65529\r\n\x1a");
+        testing::typeKeys(m, std::string("Y<Enter>") + number + "<Enter>");
+        std::string shown;
+        std::uint8_t before = 0, first = 0, last = 0, after = 0;
+        m.pc.clock.onRead = [&] {
+            if (!shown.empty()) return;
+            shown = m.row(24);
+            before = m.pc.screen.cell(23, 12).attr;
+            first = m.pc.screen.cell(23, 13).attr;
+            last = m.pc.screen.cell(23, 64).attr;
+            after = m.pc.screen.cell(23, 65).attr;
+        };
+        bool optionsChanged = false;
+        EXPECT_EQ(testing::runUntilEnd([&] { OptionsPhase(m.s(), optionsChanged); }), 3);
+        // 52 characters from column 14 to column 65.
+        const std::string text = std::string(" ") + number + " is not a number between 1 and 3 - please re-enter";
+        EXPECT_EQ(shown, std::string(13, ' ') + text + std::string(15, ' ')) << number;
+        EXPECT_EQ(before, 0x07);
+        EXPECT_EQ(first, 0x78);
+        EXPECT_EQ(last, 0x78);
+        EXPECT_EQ(after, 0x07);
+        EXPECT_EQ(m.row(24), std::string(80, ' ')) << "cleared after the pause";
+        EXPECT_EQ(testing::countEvents(m, "tone 50 3"), 0);
+        EXPECT_TRUE(optionsChanged);
+    }
 }
 
 }  // namespace

@@ -74,6 +74,18 @@ TEST(ShowMessage, CentresTheTextOnItsRow) {
     EXPECT_NE(columnOf(m.row(11), "text, with a comma"), 0);
 }
 
+// Old text on the row goes from column 1 up to the message and from the end
+// of the message up to column 78; columns 79 and 80 are left as they were.
+TEST(ShowMessage, BlanksTheRowUpToColumn78) {
+    TestMachine m;
+    m.pc.screen.moveCursor(10, 0);
+    m.pc.screen.write(std::string(80, 'x'));
+    ShowMessage(m.s(), "11,fifteen chars!!");
+    EXPECT_EQ(m.row(11), std::string(32, ' ') + "fifteen chars!!" + std::string(31, ' ') + "xx");
+    EXPECT_FALSE(m.pc.screen.cursorShown());
+    EXPECT_EQ(m.s().st.clearFromRow, 11);
+}
+
 TEST(ShowAlert, OnlyTheTextIsInReverseVideo) {
     TestMachine m;
     ShowAlert(m.s(), "24,PLEDGE program not available on system");
