@@ -74,15 +74,24 @@ TEST(Title, PledgeOnADrivePreferredToB) {
     EXPECT_FALSE(fs::exists(r.root / "from-b"));
 }
 
-TEST(Title, PledgeThatCannotStartLeadsToTheOptions) {
+// A DOS program of that name (a diskette folder marks every file
+// executable) is no program this host can start: it is passed over like a
+// missing file, so PLEDGE on B: starts, or the not-available message follows.
+TEST(Title, DosPledgeIsPassedOver) {
     SymtallyRun r;
     r.put('A', "TALLYOPT");
-    // A DOS program of that name: there, but not a program this host runs.
     const fs::path path = r.drive('A') / "PLEDGE.EXE";
     writeFile(path, std::string("MZ") + std::string(62, '\0'));
     ::chmod(path.c_str(), 0755);
     EXPECT_EQ(r.run(" <Enter>"), 3);
-    EXPECT_NE(r.row(7).find("Cross Reference Options"), std::string::npos);
+    expectGolden("pledge_missing.screen", r.screen);
+    EXPECT_FALSE(r.hasEvent("exec " + path.string()));
+
+    const fs::path mark = r.root / "pledge-ran";
+    putPledge(r, 'B', "PLEDGE", mark);
+    EXPECT_EQ(r.run(" <Enter>"), 0);
+    EXPECT_TRUE(r.hasEvent("exec " + (r.drive('B') / "PLEDGE").string())) << r.events;
+    EXPECT_EQ(readFile(mark), "started\n");
 }
 
 }  // namespace
