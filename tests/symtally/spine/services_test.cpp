@@ -106,6 +106,29 @@ TEST(ReportInvalid, BlankAnswerIsCentredThenCleared) {
     EXPECT_EQ(m.pc.events().front(), "tone 50 3");
 }
 
+// Each report shows the answer and its own text centred on row 24 while its
+// tone sounds.
+TEST(Reports, TheirTextsWhileTheToneSounds) {
+    struct Case {
+        int number;
+        const char* text;
+    } cases[] = {
+        {service::reportInvalid, "abc Is Invalid"},
+        {service::reportNotInteger, "abc Is Not an Integer Number"},
+        {service::reportNotNumeric, "abc Is Not Numeric"},
+    };
+    for (const Case& c : cases) {
+        TestMachine m;
+        m.s().st.answer = "abc";
+        std::string shown;
+        m.pc.sound = [&](int, int) { shown = m.row(24); };
+        RunService(m.s(), c.number);
+        const int column = (80 - static_cast<int>(std::string(c.text).size()) + 1) / 2;  // halves rounded up
+        EXPECT_EQ(columnOf(shown, c.text), column) << c.text;
+        EXPECT_EQ(m.s().st.serviceText, std::string("24,") + c.text);
+    }
+}
+
 TEST(Pause, WaitsTwoToThreeSecondsAndWrapsAtTheMinuteEnd) {
     struct Case {
         const char* start;
