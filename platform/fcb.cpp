@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -133,6 +135,20 @@ std::optional<FcbFile> FcbServices::create(const FcbName& name) const {
     // A write past the host's limit on the size of a file then fails as a
     // write to a full diskette does, rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+
+    // An existing regular file is replaced only once the new one is whole:
+    // the new file is built as a hidden temporary file in the same folder.
+    struct stat old {};
+    if (::stat(path->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        std::string folder = drives_.folder(letter);
+        std::string pattern = folder + "/." + dos + ".XXXXXX";
+        std::vector<char> temp(pattern.begin(), pattern.end());
+        temp.push_back('\0');
+        int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return std::nullopt;
+        ::fchmod(fd, old.st_mode & 07777);
+        return FcbFile(fd, std::string(temp.data()), *path);
+    }
     int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return std::nullopt;
     return FcbFile(fd, 0);
@@ -140,8 +156,11 @@ std::optional<FcbFile> FcbServices::create(const FcbName& name) const {
 
 // ---- an open file --------------------------------------------------------------
 
-FcbFile::FcbFile(FcbFile&& other) noexcept : fd_(other.fd_), size_(other.size_) {
+FcbFile::FcbFile(FcbFile&& other) noexcept
+    : fd_(other.fd_), size_(other.size_), temp_(std::move(other.temp_)), target_(std::move(other.target_)),
+      writeFailed_(other.writeFailed_) {
     other.fd_ = -1;
+    other.temp_.clear();
 }
 
 FcbFile& FcbFile::operator=(FcbFile&& other) noexcept {
@@ -149,7 +168,11 @@ FcbFile& FcbFile::operator=(FcbFile&& other) noexcept {
         close();
         fd_ = other.fd_;
         size_ = other.size_;
+        temp_ = std::move(other.temp_);
+        target_ = std::move(other.target_);
+        writeFailed_ = other.writeFailed_;
         other.fd_ = -1;
+        other.temp_.clear();
     }
     return *this;
 }
@@ -183,7 +206,10 @@ int FcbFile::writeBlock(std::span<const std::uint8_t> records) {
     while (written < records.size()) {
         ssize_t n = ::write(fd_, records.data() + written, records.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return 1;
+        if (n <= 0) {
+            writeFailed_ = true;
+            return 1;
+        }
         written += static_cast<std::size_t>(n);
     }
     return 0;
@@ -193,7 +219,16 @@ bool FcbFile::close() {
     if (fd_ < 0) return true;
     int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    if (temp_.empty()) return ::close(fd) == 0;
+
+    // A replacement: into the old file's place only when it is whole.
+    std::string temp = std::move(temp_);
+    temp_.clear();
+    bool kept = !writeFailed_ && ::fsync(fd) == 0;
+    kept = ::close(fd) == 0 && kept;
+    if (kept && ::rename(temp.c_str(), target_.c_str()) == 0) return true;
+    ::unlink(temp.c_str());
+    return false;
 }
 
 }  // namespace platform

@@ -54,6 +54,10 @@ class FcbFile {
 public:
     FcbFile() = default;
     FcbFile(int fd, std::uint32_t size) : fd_(fd), size_(size) {}
+    // A file that takes the place of `target` only when it is closed after
+    // every write succeeded; until then it is the temporary file `temp`.
+    FcbFile(int fd, std::string temp, std::string target)
+        : fd_(fd), temp_(std::move(temp)), target_(std::move(target)) {}
     FcbFile(FcbFile&& other) noexcept;
     FcbFile& operator=(FcbFile&& other) noexcept;
     FcbFile(const FcbFile&) = delete;
@@ -75,12 +79,16 @@ public:
     // or 1 when they could not all be written (the diskette is full).
     int writeBlock(std::span<const std::uint8_t> records);
     // Closes the file; false when the host reports that what was written
-    // could not be kept.
+    // could not be kept. A file that replaces an older one puts itself in
+    // the older one's place here, and only when every write succeeded;
+    // otherwise the older file stays as it was.
     bool close();
 
 private:
     int fd_ = -1;
     std::uint32_t size_ = 0;
+    std::string temp_, target_;
+    bool writeFailed_ = false;
 };
 
 class FcbServices {
@@ -94,7 +102,9 @@ public:
     // Whether a file of that name exists.
     bool search(const FcbName& name) const;
     // Creates the file, emptying an existing one; nothing when it cannot be
-    // made.
+    // made. An existing file is not emptied at once: the new one is written
+    // beside it and replaces it when it is closed whole, so a diskette that
+    // fills up never costs the user the old file.
     std::optional<FcbFile> create(const FcbName& name) const;
 
     // The DOS form of a name, "NAME.EXT" ("NAME" without an extension);
