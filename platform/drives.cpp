@@ -29,8 +29,10 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // DOS reads "NAME." as NAME with an empty extension: a name whose only dot
-// is its last character stands for the name without it.
+// is its last character stands for the name without it. Blanks after a name
+// are padding to DOS ("PROG1 " is PROG1), so they go first.
 std::string_view dosName(std::string_view name) {
+    while (name.size() > 1 && name.back() == ' ') name.remove_suffix(1);
     if (name.size() > 1 && name.back() == '.' && name.find('.') == name.size() - 1) name.remove_suffix(1);
     return name;
 }

@@ -69,6 +69,14 @@ TEST_F(DrivesTest, ANameEndingInALoneDotIsTheNameWithoutIt) {
     EXPECT_EQ(drives.existing('A', "prog.."), std::nullopt);
 }
 
+TEST_F(DrivesTest, BlanksAfterANameArePadding) {
+    // A blank default extension makes "PROG1 " of a typed PROG1.
+    a.put("PROG1", "x");
+    EXPECT_EQ(drives.existing('A', "PROG1 "), inA("PROG1"));
+    EXPECT_EQ(drives.existing('A', "prog1.  "), inA("PROG1"));
+    EXPECT_EQ(drives.forWriting('A', "NEW  "), inA("NEW"));
+}
+
 TEST_F(DrivesTest, OnlyRegularFilesExist) {
     fs::create_directory(a / "SUB");
     EXPECT_EQ(drives.existing('A', "SUB"), std::nullopt);
