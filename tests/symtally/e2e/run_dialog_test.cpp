@@ -60,7 +60,7 @@ TEST(RunDialog, NameWithADotKeepsItsExtension) {
     SymtallyRun r;
     r.standardDrives();
     EXPECT_EQ(r.run(toRunDialog + "A<Enter>PROG.TXT<Enter>"), 3);
-    EXPECT_NE(r.row(7).find("Program No. 1       = PROG.TXT    "), std::string::npos) << r.row(7);
+    EXPECT_NE(r.row(7).find("Program No. 1      = PROG.TXT    "), std::string::npos) << r.row(7);
     EXPECT_NE(r.row(24).find("Press ESC to change ..."), std::string::npos);
     EXPECT_EQ(r.row(23).substr(0, 32), "Enter Beginning Line No. [1....]");
 }
