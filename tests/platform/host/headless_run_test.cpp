@@ -2,10 +2,21 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "run_support.h"
+#include <filesystem>
+
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::testing {
 namespace {
+
+using test_support::readFile;
+using test_support::RunResult;
+using test_support::runProgram;
+using test_support::ScratchFolder;
+using test_support::withInput;
+using test_support::writeFile;
 
 const std::string echo = HOST_ECHO;
 const std::string frame = "╔═══ echo ═══╗";
@@ -24,17 +35,17 @@ std::string cursorLine(const std::string& screenFile) {
 
 class HeadlessRun : public ::testing::Test {
 protected:
-    Folder dir;
+    ScratchFolder dir;
     // Runs host_echo with the script and the screen and events files.
     RunResult run(const std::string& script, std::vector<std::string> more = {}) {
-        writeAll(dir / "keys", script);
+        writeFile(dir / "keys", script);
         std::vector<std::string> args{"--keys", dir / "keys", "--screen", dir / "screen", "--events", dir / "events",
                                       "--clock", "12-05-1983 10:15:20"};
         args.insert(args.end(), more.begin(), more.end());
         return runProgram(echo, args);
     }
-    std::string screen() { return readAll(dir / "screen"); }
-    std::string events() { return readAll(dir / "events"); }
+    std::string screen() { return readFile(dir / "screen"); }
+    std::string events() { return readFile(dir / "events"); }
 };
 
 TEST_F(HeadlessRun, KeysAreReadAndTheEndIsWritten) {
@@ -87,14 +98,14 @@ TEST_F(HeadlessRun, ToneBeepTimeAndExitStatusAreEvents) {
 }
 
 TEST_F(HeadlessRun, KeysFromStandardInput) {
-    RunResult r = runProgram(echo, {"--keys", "-", "--screen", dir / "screen"}, "yz<Enter>q");
+    RunResult r = runProgram(echo, {"--keys", "-", "--screen", dir / "screen"}, withInput("yz<Enter>q"));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(row(screen(), 3), "c121 c122 c13");
 }
 
 TEST_F(HeadlessRun, ExecReplacesTheProgramAfterWritingTheFiles) {
     std::string other = dir / "other";
-    writeAll(other, "#!/bin/sh\necho \"other started as $0\"\nexit 4\n");
+    writeFile(other, "#!/bin/sh\necho \"other started as $0\"\nexit 4\n");
     ::chmod(other.c_str(), 0755);
     RunResult r = run("ax", {other});
     EXPECT_EQ(r.status, 4);
@@ -133,7 +144,7 @@ TEST_F(HeadlessRun, BadScriptOrOptionsDoNotStartTheProgram) {
     }
     // A script that cannot be read is no empty script: the program does not start.
     std::filesystem::create_directory(dir / "folder");
-    for (const std::string& script : {dir / "no-such-script", dir / "folder"}) {
+    for (const std::string& script : {(dir / "no-such-script").string(), (dir / "folder").string()}) {
         RunResult r = runProgram(echo, {"--keys", script, "--screen", dir / "screen"});
         EXPECT_EQ(r.status, 2) << script;
         EXPECT_EQ(r.err.rfind("host_echo: cannot read the key script " + script + ": ", 0), 0u) << r.err;
@@ -154,9 +165,9 @@ TEST_F(HeadlessRun, HelpAndVersionOnStandardOutput) {
 }
 
 TEST_F(HeadlessRun, UnwritableScreenFileIsAFailure) {
-    RunResult r = runProgram(echo, {"--keys", "-", "--screen", dir / "no-folder/screen"}, "q");
+    RunResult r = runProgram(echo, {"--keys", "-", "--screen", dir / "no-folder/screen"}, withInput("q"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot write " + (dir / "no-folder/screen")), std::string::npos);
+    EXPECT_NE(r.err.find("cannot write " + (dir / "no-folder/screen").string()), std::string::npos);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/headless_keyboard.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -73,16 +73,11 @@ TEST(Pc, StopAtTheStartOfTheBottomRowScrolls) {
 
 class PcExec : public ::testing::Test {
 protected:
-    std::filesystem::path dir;
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "host-exec-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test_support::ScratchFolder scratch{"host-exec"};
+    std::filesystem::path dir = scratch.path();
     std::string file(const std::string& name, const std::string& bytes, mode_t mode) {
+        scratch.put(name, bytes);
         std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
         ::chmod(path.c_str(), mode);
         return path;
     }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "run_support.h"
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform::testing {
 namespace {
@@ -16,15 +18,11 @@ namespace {
 const std::string echo = HOST_ECHO;
 const std::string frame = "╔═══ echo ═══╗";
 
-std::string shell(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
+using test_support::readFile;
+using test_support::ScratchFolder;
+using test_support::writeFile;
+
+std::string shell(const std::string& command) { return test_support::runCommand(command).output; }
 
 std::string lineWith(const std::string& screen, const std::string& text) {
     std::istringstream in(screen);
@@ -46,9 +44,9 @@ bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 // One tmux server of its own (its own socket), one pane running `script`.
 class Pane {
 public:
-    Pane(const Folder& dir, const std::string& script) : socket_(dir / "tmux.sock") {
-        writeAll(dir / "run.sh", script);
-        shell(tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + (dir / "run.sh") + "'"));
+    Pane(const ScratchFolder& dir, const std::string& script) : socket_(dir / "tmux.sock") {
+        writeFile(dir / "run.sh", script);
+        shell(tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'"));
     }
     ~Pane() { shell(tmux("kill-server") + " 2>/dev/null"); }
     std::string capture() { return shell(tmux("capture-pane -p")); }
@@ -72,18 +70,18 @@ private:
 
 // Runs host_echo in the pane, then records how it ended and the terminal's
 // modes afterwards.
-std::string runScript(const Folder& dir) {
+std::string runScript(const ScratchFolder& dir) {
     return "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"
-           "'" + echo + "' --events '" + (dir / "events") + "'\n"
+           "'" + echo + "' --events '" + (dir / "events").string() + "'\n"
            "echo EXIT=$?\n"
-           "stty -a > '" + (dir / "stty") + "'\n"
+           "stty -a > '" + (dir / "stty").string() + "'\n"
            "echo DONE\n"
            "exec sleep 600\n";
 }
 
 TEST(TerminalRun, DrawsAnswersKeysAndGivesTheTerminalBack) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
-    Folder dir;
+    ScratchFolder dir;
     Pane pane(dir, runScript(dir));
     ASSERT_TRUE(pane.shows(frame)) << pane.capture();
 
@@ -101,15 +99,15 @@ TEST(TerminalRun, DrawsAnswersKeysAndGivesTheTerminalBack) {
     std::string after = pane.capture();
     EXPECT_NE(after.find("EXIT=0"), std::string::npos) << after;
     EXPECT_NE(after.find(frame), std::string::npos) << "the last screen is left visible:\n" << after;
-    std::string modes = readAll(dir / "stty");
+    std::string modes = readFile(dir / "stty");
     for (const char* mode : {"icanon", "echo", "isig", "icrnl"})
         EXPECT_TRUE(hasWord(modes, mode)) << mode << " in\n" << modes;
-    EXPECT_EQ(readAll(dir / "events"), "exit 0\n");
+    EXPECT_EQ(readFile(dir / "events"), "exit 0\n");
 }
 
 TEST(TerminalRun, WhatWasWrittenShowsWhileTheProgramWatchesTheClock) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
-    Folder dir;
+    ScratchFolder dir;
     Pane pane(dir, runScript(dir));
     ASSERT_TRUE(pane.shows(frame)) << pane.capture();
     pane.keys("w");
@@ -121,7 +119,7 @@ TEST(TerminalRun, WhatWasWrittenShowsWhileTheProgramWatchesTheClock) {
 
 TEST(TerminalRun, TerminationSignalEndsInGoodOrder) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";
-    Folder dir;
+    ScratchFolder dir;
     Pane pane(dir, runScript(dir));
     ASSERT_TRUE(pane.shows(frame)) << pane.capture();
     pane.keys("p");
@@ -134,8 +132,8 @@ TEST(TerminalRun, TerminationSignalEndsInGoodOrder) {
 
     EXPECT_NE(pane.capture().find("EXIT=143"), std::string::npos) << pane.capture();
     EXPECT_NE(pane.capture().find(frame), std::string::npos) << pane.capture();
-    EXPECT_TRUE(hasWord(readAll(dir / "stty"), "icanon"));
-    EXPECT_EQ(readAll(dir / "events"), "exit 143\n");
+    EXPECT_TRUE(hasWord(readFile(dir / "stty"), "icanon"));
+    EXPECT_EQ(readFile(dir / "events"), "exit 143\n");
 }
 
 }  // namespace

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tests/platform/model/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using test_support::ScratchFolder;
 namespace fs = std::filesystem;
 
 struct DrivesTest : ::testing::Test {
-    TempFolder a;
+    ScratchFolder a;
     Drives drives;
     DrivesTest() { drives.map('A', a.str()); }
     std::string inA(const std::string& name) const { return (a / name).string(); }
@@ -85,7 +85,7 @@ TEST_F(DrivesTest, OnlyRegularFilesExist) {
 }
 
 TEST_F(DrivesTest, NoNameLeavesTheFolder) {
-    TempFolder outside;
+    ScratchFolder outside;
     outside.put("SECRET", "s");
     fs::create_directory(a / "SUB");
     a.put("SUB/INNER", "i");
@@ -99,7 +99,7 @@ TEST_F(DrivesTest, NoNameLeavesTheFolder) {
 }
 
 TEST_F(DrivesTest, ASymlinkCountsOnlyWhileItStaysInTheFolder) {
-    TempFolder outside;
+    ScratchFolder outside;
     outside.put("SECRET", "s");
     ::chmod((outside / "SECRET").c_str(), 0755);
     fs::create_symlink(outside / "SECRET", a / "LEAK");

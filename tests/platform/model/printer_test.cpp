@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/model/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using test_support::ScratchFolder;
 
 TEST(Printer, AppendsTheBytesOfEveryRequest) {
-    TempFolder dir;
+    ScratchFolder dir;
     dir.put("PRN.TXT", "earlier run\r\n");
     {
         Printer p((dir / "PRN.TXT").string(), {});
@@ -19,13 +19,13 @@ TEST(Printer, AppendsTheBytesOfEveryRequest) {
         EXPECT_EQ(p.printText(std::string("\xC4\xD9", 2)), Printer::ok);
         EXPECT_EQ(p.printFormFeed(), Printer::ok);
         // Each request is in the file at once.
-        EXPECT_EQ(dir.get("PRN.TXT"), "earlier run\r\n* * *\r\n\xC4\xD9\f");
+        EXPECT_EQ(dir.read("PRN.TXT"), "earlier run\r\n* * *\r\n\xC4\xD9\f");
     }
-    EXPECT_EQ(dir.get("PRN.TXT"), "earlier run\r\n* * *\r\n\xC4\xD9\f");
+    EXPECT_EQ(dir.read("PRN.TXT"), "earlier run\r\n* * *\r\n\xC4\xD9\f");
 }
 
 TEST(Printer, NoFileUntilSomethingIsPrinted) {
-    TempFolder dir;
+    ScratchFolder dir;
     {
         Printer p((dir / "PRN.TXT").string(), {});
         EXPECT_EQ(p.printText(""), Printer::ok);
@@ -34,7 +34,7 @@ TEST(Printer, NoFileUntilSomethingIsPrinted) {
 }
 
 TEST(Printer, PlannedTimeOutsPrintNothingAndAreCountedPerKind) {
-    TempFolder dir;
+    ScratchFolder dir;
     Printer p((dir / "PRN.TXT").string(),
               {{PrinterFault::formFeed, 2, 3}, {PrinterFault::lineEnd, 1, 1}, {PrinterFault::lineEnd, 4, 4}});
     const struct {
@@ -49,7 +49,7 @@ TEST(Printer, PlannedTimeOutsPrintNothingAndAreCountedPerKind) {
         const int r = s.what == 'f' ? p.printFormFeed() : p.printLineEnd();
         EXPECT_EQ(r, s.result);
     }
-    EXPECT_EQ(dir.get("PRN.TXT"), "\f\r\n\r\n\f\r\n");
+    EXPECT_EQ(dir.read("PRN.TXT"), "\f\r\n\r\n\f\r\n");
 }
 
 TEST(Printer, AFullDeviceFailsAtOnceAndStaysFailed) {
@@ -60,7 +60,7 @@ TEST(Printer, AFullDeviceFailsAtOnceAndStaysFailed) {
 }
 
 TEST(Printer, AFileThatCannotBeMadeIsAnIoError) {
-    TempFolder dir;
+    ScratchFolder dir;
     Printer p((dir / "no folder" / "PRN.TXT").string(), {});
     EXPECT_EQ(p.printLineEnd(), Printer::ioError);
     Printer q(dir.str(), {});  // a folder is no print file

@@ -7,16 +7,16 @@
 
 #include <csignal>
 
-#include "tests/platform/model/temp_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
 
-using testing::TempFolder;
+using test_support::ScratchFolder;
 namespace fs = std::filesystem;
 
 struct TextFileTest : ::testing::Test {
-    TempFolder a;
+    ScratchFolder a;
     Drives drives;
     TextFileTest() { drives.map('A', a.str()); }
 
@@ -145,7 +145,7 @@ TEST_F(TextFileTest, WriterMakesANewFileInCapitalsEndedBy26) {
         EXPECT_EQ(w.close(), fileError::none);
     }
     EXPECT_EQ(a.names(), (Lines{"TALLYOPT"}));
-    EXPECT_EQ(a.get("TALLYOPT"), ".S,1,65529\r\n\x1a");
+    EXPECT_EQ(a.read("TALLYOPT"), ".S,1,65529\r\n\x1a");
 }
 
 TEST_F(TextFileTest, WriterReplacesAFileUnderItsOwnNameAndMode) {
@@ -154,10 +154,10 @@ TEST_F(TextFileTest, WriterReplacesAFileUnderItsOwnNameAndMode) {
     TextFileWriter w;
     ASSERT_EQ(w.create(drives, 'A', "TALLYOPT"), fileError::none);
     w.write("new");
-    EXPECT_EQ(a.get("tallyopt"), "old");  // nothing is replaced before the close
+    EXPECT_EQ(a.read("tallyopt"), "old");  // nothing is replaced before the close
     ASSERT_EQ(w.close(), fileError::none);
     EXPECT_EQ(a.names(), (Lines{"tallyopt"}));
-    EXPECT_EQ(a.get("tallyopt"), "new\x1a");
+    EXPECT_EQ(a.read("tallyopt"), "new\x1a");
     struct stat st {};
     ASSERT_EQ(::stat((a / "tallyopt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -171,7 +171,7 @@ TEST_F(TextFileTest, AnUnfinishedWriterLeavesTheOldFileAlone) {
         w.write("half a fi");
     }
     EXPECT_EQ(a.names(), (Lines{"TALLYOPT"}));
-    EXPECT_EQ(a.get("TALLYOPT"), "old");
+    EXPECT_EQ(a.read("TALLYOPT"), "old");
 }
 
 TEST_F(TextFileTest, AFailedWriteLeavesTheOldFileAlone) {
@@ -196,7 +196,7 @@ TEST_F(TextFileTest, AFailedWriteLeavesTheOldFileAlone) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(closed, fileError::ioError);
     EXPECT_EQ(a.names(), (Lines{"TALLYOPT"}));
-    EXPECT_EQ(a.get("TALLYOPT"), "old");
+    EXPECT_EQ(a.read("TALLYOPT"), "old");
 }
 
 TEST_F(TextFileTest, WriterFailuresAreCodesNeverCrashes) {
@@ -225,7 +225,7 @@ TEST_F(TextFileTest, AReadOnlyFileIsNotReplaced) {
     ::chmod((a / "KEEP.BAS").c_str(), 0444);
     TextFileWriter w;
     EXPECT_EQ(w.create(drives, 'A', "KEEP.BAS"), fileError::accessError);
-    EXPECT_EQ(a.get("KEEP.BAS"), "old");
+    EXPECT_EQ(a.read("KEEP.BAS"), "old");
 }
 
 TEST_F(TextFileTest, AFolderWithoutWritePermissionIsAPathError) {
