@@ -8,24 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "support/process.h"
 #include "support/tagn_folder.h"
 
 namespace tagn_test {
 namespace {
 
 const char* const bwbasic = "/usr/bin/bwbasic";
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // The text between the lines "<<<" and ">>>" of a run.
 std::string ProgramOutput(const std::string& out) {
@@ -49,24 +39,24 @@ class Example : public ::testing::TestWithParam<const char*> {};
 TEST_P(Example, RunsAsItsLabelledSourceMeant) {
     if (!std::filesystem::exists(bwbasic)) GTEST_SKIP() << "bwbasic is not installed at " << bwbasic;
     const std::string name = GetParam();
-    const std::string source = ReadFile(std::filesystem::path(TAGN_EXAMPLES) / (name + ".TGS"));
-    const std::string expected = ReadFile(std::filesystem::path(FIXTURES) / (name + ".OUT"));
+    const std::string source = test_support::readFile(std::filesystem::path(TAGN_EXAMPLES) / (name + ".TGS"));
+    const std::string expected = test_support::readFile(std::filesystem::path(FIXTURES) / (name + ".OUT"));
     ASSERT_FALSE(source.empty());
 
     // The example as saved on this system (LF) and its CR LF twin.
     std::string numbered[2];
     int i = 0;
     for (const std::string& form : {source, WithCrLf(source)}) {
-        TempFolder a;
-        a.write(name + ".TGS", form);
-        ProcessResult t = RunProcess({TAGN_BINARY, name}, a.str(), "");
+        ScratchFolder a;
+        a.put(name + ".TGS", form);
+        RunResult t = runProgram(TAGN_BINARY, {name}, inFolder(a.path()));
         ASSERT_EQ(t.status, 0);
         EXPECT_EQ(t.out.find("not defined"), std::string::npos) << t.out;
         std::optional<std::string> bas = a.read(name + ".BAS");
         ASSERT_TRUE(bas);
         numbered[i++] = *bas;
 
-        ProcessResult run = RunProcess({"/usr/bin/timeout", "20", bwbasic, name + ".BAS"}, a.str(), "");
+        RunResult run = runProgram("/usr/bin/timeout", {"20", bwbasic, name + ".BAS"}, inFolder(a.path()));
         EXPECT_EQ(ProgramOutput(run.out), expected) << *bas;
     }
     EXPECT_EQ(WithCrLf(numbered[0].substr(0, numbered[0].size() - 1)), numbered[1]);

@@ -19,8 +19,8 @@ const std::string smallSource = CrLf({"!A PRINT 1", "GOTO !A"}) + eof;
 const std::string smallOutput = CrLf({"10 PRINT 1", "20 GOTO 10"}) + eof;
 
 TEST(Name, IsAskedForUntilATypedNameHasANamePart) {
-    TempFolder a, b;
-    a.write("PROG.TGS", smallSource);
+    ScratchFolder a, b;
+    a.put("PROG.TGS", smallSource);
     // Empty line, a drive alone, wildcards, a drive with no folder, then a
     // name in small letters.
     TagnRun run = RunTagn(a, std::nullopt, "\nB:\r\n*.TGS\nPR?G\nC:PROG\nprog\n", "PROG.BAS", &b);
@@ -32,32 +32,32 @@ TEST(Name, IsAskedForUntilATypedNameHasANamePart) {
 }
 
 TEST(Name, TypedOnAnotherDriveWritesTheOutputThere) {
-    TempFolder a, b;
-    b.write("PROG.TGS", smallSource);
+    ScratchFolder a, b;
+    b.put("PROG.TGS", smallSource);
     TagnRun run = RunTagn(a, std::nullopt, "b:prog.tgs\n", "PROG.BAS", &b);
     EXPECT_FALSE(run.output);
     EXPECT_EQ(b.read("PROG.BAS"), smallOutput);
 }
 
 TEST(Name, TypedLongerThan14CharactersIsCutAndItsNameTo8) {
-    TempFolder a;
-    a.write("ABCDEFGH.TGS", smallSource);
+    ScratchFolder a;
+    a.put("ABCDEFGH.TGS", smallSource);
     TagnRun run = RunTagn(a, std::nullopt, "ABCDEFGHIJKLMNOPQ.TGS\n", "ABCDEFGH.BAS");
     EXPECT_EQ(run.output, smallOutput);
     EXPECT_TRUE(run.console.starts_with(std::string(banner) + prompt + "ABCDEFGHIJKLMN\r\r\n"));
 }
 
 TEST(Name, TheEndOfTheKeyboardInputAtThePromptEndsTheProgram) {
-    TempFolder a;
+    ScratchFolder a;
     TagnRun run = RunTagn(a, std::nullopt, "\n");
     EXPECT_EQ(run.console, std::string(banner) + prompt + "\r" + prompt + "\r\n");
 }
 
 TEST(Name, ThatNamesNoFileInTheDriveFolderIsNotFound) {
-    TempFolder a;
+    ScratchFolder a;
     std::filesystem::create_directory(a.path() / "SUB");
-    a.write("SUB/PROG.TGS", smallSource);
-    a.write("PROG.TGS", smallSource);
+    a.put("SUB/PROG.TGS", smallSource);
+    a.put("PROG.TGS", smallSource);
     const std::string notFound = std::string(banner) + "\r\n\r\nInput file cannot be found.\r\n";
     for (const char* name : {"MISSING", "SUB/PROG", "SUB\\PROG", "../PROG", "C:PROG", "PROG.T?S",
                              "*.TGS"}) {
@@ -69,8 +69,8 @@ TEST(Name, ThatNamesNoFileInTheDriveFolderIsNotFound) {
 }
 
 TEST(Extension, OtherThanTgsIsQuestionedAndNoEndsBeforeAnythingIsMade) {
-    TempFolder a;
-    a.write("PROG.TXT", smallSource);
+    ScratchFolder a;
+    a.put("PROG.TXT", smallSource);
     TagnRun run = RunTagn(a, "PROG.TXT", "xn");
     EXPECT_FALSE(run.output);
     EXPECT_EQ(run.console, std::string(banner) + "\r\n" +
@@ -79,8 +79,8 @@ TEST(Extension, OtherThanTgsIsQuestionedAndNoEndsBeforeAnythingIsMade) {
 }
 
 TEST(Extension, AnExtendedKeyAsksAgainAndYesGoesOn) {
-    TempFolder a;
-    a.write("prog.txt", smallSource);
+    ScratchFolder a;
+    a.put("prog.txt", smallSource);
     TagnRun run = RunTagn(a, "prog.txt", std::string("\0;Y", 3));
     EXPECT_EQ(run.output, smallOutput);
     EXPECT_EQ(run.console, ConsoleOfRun("   1", "   1",
@@ -93,14 +93,14 @@ TEST(Size, A65535ByteFileIsLoadedAnd65536BytesIsTooMuch) {
     std::string source;
     for (int i = 0; i < 257; ++i) source += line;
     ASSERT_EQ(source.size(), 65535u);
-    TempFolder a;
-    a.write("PROG.TGS", source);
+    ScratchFolder a;
+    a.put("PROG.TGS", source);
     TagnRun run = RunTagn(a, "PROG");
     ASSERT_TRUE(run.output);
     EXPECT_TRUE(run.output->ends_with("2570 REM " + std::string(249, 'X') + "\r\n" + eof));
 
-    TempFolder b;
-    b.write("PROG.TGS", source + "X");
+    ScratchFolder b;
+    b.put("PROG.TGS", source + "X");
     run = RunTagn(b, "PROG");
     EXPECT_FALSE(run.output);
     EXPECT_EQ(run.console, std::string(banner) +
@@ -110,8 +110,8 @@ TEST(Size, A65535ByteFileIsLoadedAnd65536BytesIsTooMuch) {
 TEST(Size, ABinaryFileIsTranslatedWithoutHarm) {
     std::string source;
     for (int i = 0; i < 40000; ++i) source += static_cast<char>((i * 7919 + i / 13) % 256);
-    TempFolder a;
-    a.write("PROG.TGS", source);
+    ScratchFolder a;
+    a.put("PROG.TGS", source);
     TagnRun run = RunTagn(a, "PROG");
     ASSERT_TRUE(run.output);
     EXPECT_TRUE(run.output->ends_with(eof));
@@ -119,8 +119,8 @@ TEST(Size, ABinaryFileIsTranslatedWithoutHarm) {
 }
 
 TEST(Pass1, ALabelLongerThan16CharactersAsksBeforeTheOutputIsMade) {
-    TempFolder a;
-    a.write("PROG.TGS", CrLf({"!ABCDEFGHIJKLMNOPQ END", "GOTO !ABCDEFGHIJKLMNO"}) + eof);
+    ScratchFolder a;
+    a.put("PROG.TGS", CrLf({"!ABCDEFGHIJKLMNOPQ END", "GOTO !ABCDEFGHIJKLMNO"}) + eof);
     const std::string warning =
         "\r\nWarning: Label(s) exceeding maximum length (16) found. Label(s) truncated.";
     TagnRun run = RunTagn(a, "PROG", "n");
@@ -136,8 +136,8 @@ TEST(Pass1, A257thDefinitionFillsTheTableAndItsLabelIsNotDefined) {
     std::string source;
     for (int i = 1; i <= 257; ++i) source += "!L" + std::to_string(i) + " REM\r\n";
     source += "GOTO !L256:GOTO !L257\r\n";
-    TempFolder a;
-    a.write("PROG.TGS", source + eof);
+    ScratchFolder a;
+    a.put("PROG.TGS", source + eof);
     const std::string full =
         "\r\nMaximum number of labels exceeded. Some labels will not be processed.\r\n";
     TagnRun run = RunTagn(a, "PROG", "y");
@@ -152,19 +152,19 @@ const std::string pass1Report = "\r\nPass 1:    1 labelled statement(s) found.\r
 const std::string overwrite = "\r\nWarning: existing file PROG    .BAS will be overwritten.";
 
 TEST(Output, AnExistingFileIsLeftByteForByteOnNo) {
-    TempFolder a;
-    a.write("PROG.TGS", smallSource);
+    ScratchFolder a;
+    a.put("PROG.TGS", smallSource);
     const std::string old("old\x00\xff\r\n", 7);
-    a.write("prog.bas", old);
+    a.put("prog.bas", old);
     TagnRun run = RunTagn(a, "PROG", "n", "prog.bas");
     EXPECT_EQ(run.output, old);
     EXPECT_EQ(run.console, std::string(banner) + "\r\n" + pass1Report + overwrite + question + "n\r\n");
 }
 
 TEST(Output, AnExistingFileIsReplacedUnderItsOwnNameOnYes) {
-    TempFolder a;
-    a.write("PROG.TGS", smallSource);
-    a.write("prog.bas", "a much longer old file than the new one\r\n");
+    ScratchFolder a;
+    a.put("PROG.TGS", smallSource);
+    a.put("prog.bas", "a much longer old file than the new one\r\n");
     TagnRun run = RunTagn(a, "PROG", "y", "prog.bas");
     EXPECT_EQ(run.output, smallOutput);
     EXPECT_FALSE(a.has("PROG.BAS"));
@@ -173,17 +173,17 @@ TEST(Output, AnExistingFileIsReplacedUnderItsOwnNameOnYes) {
 }
 
 TEST(Output, TheEndOfTheKeyboardInputAtTheQuestionLeavesTheFile) {
-    TempFolder a;
-    a.write("PROG.TGS", smallSource);
-    a.write("PROG.BAS", "old");
+    ScratchFolder a;
+    a.put("PROG.TGS", smallSource);
+    a.put("PROG.BAS", "old");
     TagnRun run = RunTagn(a, "PROG", "");
     EXPECT_EQ(run.output, "old");
     EXPECT_EQ(run.console, std::string(banner) + "\r\n" + pass1Report + overwrite + question + "\r\n");
 }
 
 TEST(Output, ThatCannotBeCreatedGivesTheDirectoryMessage) {
-    TempFolder a;
-    a.write("PROG.TGS", smallSource);
+    ScratchFolder a;
+    a.put("PROG.TGS", smallSource);
     std::filesystem::create_directory(a.path() / "PROG.BAS");
     TagnRun run = RunTagn(a, "PROG");
     EXPECT_TRUE(run.console.ends_with(
@@ -192,8 +192,8 @@ TEST(Output, ThatCannotBeCreatedGivesTheDirectoryMessage) {
 }
 
 TEST(Output, AFailedWriteStopsPass2AndTheReportsFollow) {
-    TempFolder a;
-    a.write("PROG.TGS", CrLf({"!A GOTO !A", "GOTO !A"}) + eof);
+    ScratchFolder a;
+    a.put("PROG.TGS", CrLf({"!A GOTO !A", "GOTO !A"}) + eof);
     std::filesystem::create_symlink("/dev/full", a.path() / "PROG.BAS");
     TagnRun run = RunTagn(a, "PROG", "", "NOTHING");  // reading /dev/full never ends
     EXPECT_EQ(run.console, ConsoleOfRun("   1", "   1", "",

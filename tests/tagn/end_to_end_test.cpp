@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "support/process.h"
 #include "support/tagn_folder.h"
 
 namespace tagn_test {
@@ -17,25 +16,28 @@ const std::string numbered = CrLf({"10 PRINT \"HI\"", "20 GOTO 10"}) + eof;
 const std::string reports = "\r\nPass 1:    1 labelled statement(s) found.\r\n"
                             "\r\nPass 2:    1 label(s) substituted.\r\n";
 
-ProcessResult Tagn(const TempFolder& cwd, std::vector<std::string> args, const std::string& input = {},
-                   std::optional<long> limit = {}) {
-    args.insert(args.begin(), TAGN_BINARY);
-    return RunProcess(args, cwd.str(), input, limit);
+RunResult Tagn(const ScratchFolder& cwd, std::vector<std::string> args, const std::string& input = {},
+               std::optional<long> limit = {}) {
+    RunOptions options;
+    options.input = input;
+    options.folder = cwd.path();
+    if (limit) options.fileSizeLimit = static_cast<rlim_t>(*limit);
+    return runProgram(TAGN_BINARY, args, options);
 }
 
 TEST(EndToEnd, NameOnTheCommandLine) {
-    TempFolder a;
-    a.write("loop.tgs", source);
-    ProcessResult r = Tagn(a, {"loop"});
+    ScratchFolder a;
+    a.put("loop.tgs", source);
+    RunResult r = Tagn(a, {"loop"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" + reports);
     EXPECT_EQ(a.read("LOOP.BAS"), numbered);
 }
 
 TEST(EndToEnd, NameTypedAtThePrompt) {
-    TempFolder a;
-    a.write("LOOP.TGS", source);
-    ProcessResult r = Tagn(a, {}, "\r\nloop\r\n");
+    ScratchFolder a;
+    a.put("LOOP.TGS", source);
+    RunResult r = Tagn(a, {}, "\r\nloop\r\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, std::string(banner) + "\r\nEnter input file name: \r" +
                          "\r\nEnter input file name: loop\r" + "\r\n" + reports);
@@ -43,10 +45,10 @@ TEST(EndToEnd, NameTypedAtThePrompt) {
 }
 
 TEST(EndToEnd, QuestionsAnsweredYesThenNo) {
-    TempFolder a;
-    a.write("LOOP.TXT", source);
-    a.write("LOOP.BAS", "keep me");
-    ProcessResult r = Tagn(a, {"LOOP.TXT"}, "yn");
+    ScratchFolder a;
+    a.put("LOOP.TXT", source);
+    a.put("LOOP.BAS", "keep me");
+    RunResult r = Tagn(a, {"LOOP.TXT"}, "yn");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(a.read("LOOP.BAS"), "keep me");
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" +
@@ -61,18 +63,18 @@ TEST(EndToEnd, QuestionsAnsweredYesThenNo) {
 }
 
 TEST(EndToEnd, StandardInputEndingEndsAsNo) {
-    TempFolder a;
-    a.write("LOOP.TXT", source);
-    ProcessResult r = Tagn(a, {"LOOP.TXT"});
+    ScratchFolder a;
+    a.put("LOOP.TXT", source);
+    RunResult r = Tagn(a, {"LOOP.TXT"});
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(a.has("LOOP.BAS"));
     EXPECT_TRUE(r.out.ends_with("OK to proceed? (y/n): \r\n"));
 }
 
 TEST(EndToEnd, DrivesAreFoldersOfTheHostOptions) {
-    TempFolder cwd, b;
-    b.write("LOOP.TGS", source);
-    ProcessResult r = Tagn(cwd, {"--drive", "B=" + b.str(), "--default-drive", "B", "loop"});
+    ScratchFolder cwd, b;
+    b.put("LOOP.TGS", source);
+    RunResult r = Tagn(cwd, {"--drive", "B=" + b.str(), "--default-drive", "B", "loop"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(b.read("LOOP.BAS"), numbered);
 
@@ -85,8 +87,8 @@ TEST(EndToEnd, DrivesAreFoldersOfTheHostOptions) {
 }
 
 TEST(EndToEnd, HelpAndBadOptions) {
-    TempFolder a;
-    ProcessResult r = Tagn(a, {"--help"});
+    ScratchFolder a;
+    RunResult r = Tagn(a, {"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("tagn"), std::string::npos);
     r = Tagn(a, {"--keys", "x"});
@@ -95,9 +97,9 @@ TEST(EndToEnd, HelpAndBadOptions) {
 }
 
 TEST(EndToEnd, ADisketteThatFillsUpKeepsWhatWasWrittenAndReports) {
-    TempFolder a;
-    a.write("LOOP.TGS", CrLf({"!TOP PRINT \"HI\"", "PRINT 2", "PRINT 3", "GOTO !TOP"}) + eof);
-    ProcessResult r = Tagn(a, {"LOOP"}, {}, 30);
+    ScratchFolder a;
+    a.put("LOOP.TGS", CrLf({"!TOP PRINT \"HI\"", "PRINT 2", "PRINT 3", "GOTO !TOP"}) + eof);
+    RunResult r = Tagn(a, {"LOOP"}, {}, 30);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(a.read("LOOP.BAS"), "10 PRINT \"HI\"\r\n20 PRINT 2\r\n30 ");
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    1 labelled statement(s) found.\r\n" +
@@ -106,16 +108,16 @@ TEST(EndToEnd, ADisketteThatFillsUpKeepsWhatWasWrittenAndReports) {
 }
 
 TEST(EndToEnd, TheHostsLimitOnFileSizesIsAFullDiskette) {
-    TempFolder a;
-    if (RunProcess({"/usr/bin/env", "--default-signal=XFSZ", "true"}, a.str(), "").status != 0)
+    ScratchFolder a;
+    if (runProgram("/usr/bin/env", {"--default-signal=XFSZ", "true"}, inFolder(a.path())).status != 0)
         GTEST_SKIP() << "env cannot restore a signal's default action";
     std::string lines;
     for (int i = 0; i < 1000; ++i) lines += "PRINT\r\n";
-    a.write("P.TGS", lines + eof);
-    ProcessResult r = RunProcess({"/bin/sh", "-c",
-                                  "ulimit -f 2 && exec /usr/bin/env --default-signal=XFSZ " +
-                                      std::string(TAGN_BINARY) + " P"},
-                                 a.str(), "");
+    a.put("P.TGS", lines + eof);
+    RunResult r = runProgram("/bin/sh",
+                             {"-c", "ulimit -f 2 && exec /usr/bin/env --default-signal=XFSZ " +
+                                        std::string(TAGN_BINARY) + " P"},
+                             inFolder(a.path()));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    0 labelled statement(s) found.\r\n" +
                          "\r\nDiskette full, cannot write output file.\r\n" +
@@ -125,18 +127,18 @@ TEST(EndToEnd, TheHostsLimitOnFileSizesIsAFullDiskette) {
 TEST(EndToEnd, AReaderOfTheConsoleThatGoesAwayDoesNotCutTheOutputShort) {
     // The test runs the program with the broken-pipe signal in its default
     // action, as a shell does.
-    TempFolder a;
+    ScratchFolder a;
     if (Tagn(a, {}).status != 0 ||
-        RunProcess({"/usr/bin/env", "--default-signal=PIPE", "true"}, a.str(), "").status != 0)
+        runProgram("/usr/bin/env", {"--default-signal=PIPE", "true"}, inFolder(a.path())).status != 0)
         GTEST_SKIP() << "env cannot restore a signal's default action";
     std::string lines;
     for (int i = 0; i < 6000; ++i) lines += "X !A\r\n";  // 300K of undefined-label messages
-    a.write("P.TGS", lines + eof);
-    ProcessResult r = RunProcess(
-        {"/bin/sh", "-c",
-         "(/usr/bin/env --default-signal=PIPE " + std::string(TAGN_BINARY) +
-             " P; echo $? >STATUS) | head -c 1 >/dev/null"},
-        a.str(), "");
+    a.put("P.TGS", lines + eof);
+    RunResult r = runProgram(
+        "/bin/sh",
+        {"-c", "(/usr/bin/env --default-signal=PIPE " + std::string(TAGN_BINARY) +
+                   " P; echo $? >STATUS) | head -c 1 >/dev/null"},
+        inFolder(a.path()));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(a.read("STATUS"), "0\n");
     std::optional<std::string> output = a.read("P.BAS");

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"", 0, "        ", "   ", false, false}));
 
 TEST(FcbFiles, ReadByBlockWithTheCodesOfTheEnd) {
-    TempFolder a;
-    a.write("data.tgs", "0123456789");
+    ScratchFolder a;
+    a.put("data.tgs", "0123456789");
     platform::Drives drives;
     drives.map('A', a.str());
     platform::FcbServices files(drives, 'A');
@@ -74,8 +74,8 @@ TEST(FcbFiles, ReadByBlockWithTheCodesOfTheEnd) {
 }
 
 TEST(FcbFiles, CreateEmptiesAndWritesAtTheEnd) {
-    TempFolder a;
-    a.write("OUT.BAS", "old contents");
+    ScratchFolder a;
+    a.put("OUT.BAS", "old contents");
     platform::Drives drives;
     drives.map('A', a.str());
     platform::FcbServices files(drives, 'A');
@@ -93,7 +93,7 @@ TEST(FcbFiles, CreateEmptiesAndWritesAtTheEnd) {
 }
 
 TEST(FcbFiles, AWriteToAFullDeviceFails) {
-    TempFolder a;
+    ScratchFolder a;
     std::filesystem::create_symlink("/dev/full", a.path() / "FULL.BAS");
     platform::Drives drives;
     drives.map('A', a.str());
@@ -105,10 +105,10 @@ TEST(FcbFiles, AWriteToAFullDeviceFails) {
 }
 
 TEST(FcbFiles, NamesThatNameNoFileAreNeitherFoundNorMade) {
-    TempFolder a;
+    ScratchFolder a;
     std::filesystem::create_directory(a.path() / "SUB");
-    a.write("SUB/X", "x");
-    a.write("P?", "x");
+    a.put("SUB/X", "x");
+    a.put("P?", "x");
     platform::Drives drives;
     drives.map('A', a.str());
     platform::FcbServices files(drives, 'A');

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/process.h"
 #include "support/tagn_folder.h"
 
 namespace tagn_test {
@@ -53,7 +52,7 @@ public:
         std::string tty = tmux({"display-message", "-p", "-t", "tg", "#{pane_tty}"}).out;
         while (!tty.empty() && tty.back() == '\n') tty.pop_back();
         for (int i = 0; i < 400; ++i) {
-            std::string settings = RunProcess({"/bin/stty", "-a", "-F", tty}, "/", "").out;
+            std::string settings = runProgram("/bin/stty", {"-a", "-F", tty}, inFolder("/")).out;
             if (settings.find("-icanon") != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -61,9 +60,9 @@ public:
     }
 
 private:
-    ProcessResult tmux(std::vector<std::string> args) {
-        args.insert(args.begin(), {tmuxPath, "-L", socket_});
-        return RunProcess(args, "/", "");
+    RunResult tmux(std::vector<std::string> args) {
+        args.insert(args.begin(), {"-L", socket_});
+        return runProgram(tmuxPath, args, inFolder("/"));
     }
     std::string socket_;
     bool started_ = false;
@@ -79,8 +78,8 @@ std::string Command(const std::string& args = {}) {
 
 TEST(Terminal, NameTypedWithEditingAndKeysWithoutEnter) {
     if (!std::filesystem::exists(tmuxPath)) GTEST_SKIP() << "tmux is not installed";
-    TempFolder a;
-    a.write("LOOP.TXT", CrLf({"!TOP PRINT 1", "GOTO !TOP"}) + "\x1a");
+    ScratchFolder a;
+    a.put("LOOP.TXT", CrLf({"!TOP PRINT 1", "GOTO !TOP"}) + "\x1a");
     TmuxSession t(a.str(), Command());
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitFor("Enter input file name:")) << t.pane();
@@ -109,8 +108,8 @@ TEST(Terminal, NameTypedWithEditingAndKeysWithoutEnter) {
 
 TEST(Terminal, CtrlCAtTheQuestionEndsWithoutOutput) {
     if (!std::filesystem::exists(tmuxPath)) GTEST_SKIP() << "tmux is not installed";
-    TempFolder a;
-    a.write("LOOP.TXT", CrLf({"PRINT 1"}) + "\x1a");
+    ScratchFolder a;
+    a.put("LOOP.TXT", CrLf({"PRINT 1"}) + "\x1a");
     TmuxSession t(a.str(), Command(" LOOP.TXT"));
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitFor("OK to proceed? (y/n):") && t.waitForKeyRead()) << t.pane();
@@ -124,7 +123,7 @@ TEST(Terminal, CtrlCAtTheQuestionEndsWithoutOutput) {
 
 TEST(Terminal, CtrlCAtTheNamePromptEndsWithStatusZero) {
     if (!std::filesystem::exists(tmuxPath)) GTEST_SKIP() << "tmux is not installed";
-    TempFolder a;
+    ScratchFolder a;
     // The shell catches the interrupt too, so that it lives on to report.
     TmuxSession t(a.str(), "trap : INT; " + Command());
     ASSERT_TRUE(t.started());
@@ -140,8 +139,8 @@ TEST(Terminal, CtrlCAtTheNamePromptEndsWithStatusZero) {
 
 TEST(Terminal, BytesOfALabelShowAsTheirGlyphsNeverAsControls) {
     if (!std::filesystem::exists(tmuxPath)) GTEST_SKIP() << "tmux is not installed";
-    TempFolder a;
-    a.write("ODD.TGS", CrLf({"GOTO !A\x82\x1b[2J"}) + "\x1a");
+    ScratchFolder a;
+    a.put("ODD.TGS", CrLf({"GOTO !A\x82\x1b[2J"}) + "\x1a");
     TmuxSession t(a.str(), Command(" ODD"));
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.waitFor("ALL-DONE")) << t.pane();

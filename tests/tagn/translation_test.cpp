@@ -12,8 +12,8 @@ namespace {
 const std::string eof = "\x1a";
 
 TEST(Translation, WorkedExampleByteForByte) {
-    TempFolder a;
-    a.write("PROG.TGS", CrLf({"!START CLS", "", "FOR I=1 TO 3:GOSUB !SHOW:NEXT",
+    ScratchFolder a;
+    a.put("PROG.TGS", CrLf({"!START CLS", "", "FOR I=1 TO 3:GOSUB !SHOW:NEXT",
                               "IF X!=1 THEN !START ELSE !DONE", "!SHOW PRINT I:RETURN",
                               "!DONE END"}) + eof);
     TagnRun run = RunTagn(a, "PROG");
@@ -42,8 +42,8 @@ class TranslationCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TranslationCase, GivesTheseBytes) {
     const Case& c = GetParam();
-    TempFolder a;
-    a.write("PROG.TGS", c.source);
+    ScratchFolder a;
+    a.put("PROG.TGS", c.source);
     TagnRun run = RunTagn(a, "PROG");
     EXPECT_EQ(run.output, c.output) << c.what;
     EXPECT_EQ(run.console, ConsoleOfRun(c.labels, c.substitutions, {}, c.beforePass2)) << c.what;
@@ -134,8 +134,8 @@ TEST(Translation, AnOutputLineStopsAt278BytesAndTheRestOfItsSourceLineIsDropped)
     // the output, which reaches 278 bytes within the 45th number.
     std::string refs;
     for (int i = 0; i < 82; ++i) refs += " !Z";
-    TempFolder a;
-    a.write("PROG.TGS", RemLines(999, CrLf({"!Z REM", "PRINT" + refs, "END"})) + eof);
+    ScratchFolder a;
+    a.put("PROG.TGS", RemLines(999, CrLf({"!Z REM", "PRINT" + refs, "END"})) + eof);
     TagnRun run = RunTagn(a, "PROG");
     ASSERT_TRUE(run.output);
     std::string expectedLine = "10010 PRINT";
@@ -153,15 +153,15 @@ TEST(Translation, ASubstitutionCountAbove9999IsShownWhole) {
     for (int i = 0; i < 80; ++i) line += " !A";
     std::string source = "!A END\r\n";
     for (int i = 0; i < 125; ++i) source += line + "\r\n";
-    TempFolder a;
-    a.write("PROG.TGS", source + eof);
+    ScratchFolder a;
+    a.put("PROG.TGS", source + eof);
     TagnRun run = RunTagn(a, "PROG");
     EXPECT_EQ(run.console, ConsoleOfRun("   1", "10000"));
 }
 
 TEST(Translation, The6552ndLineIsNumbered65520) {
-    TempFolder a;
-    a.write("PROG.TGS", RemLines(6550, CrLf({"!LAST END", "GOTO !LAST"})) + eof);
+    ScratchFolder a;
+    a.put("PROG.TGS", RemLines(6550, CrLf({"!LAST END", "GOTO !LAST"})) + eof);
     TagnRun run = RunTagn(a, "PROG");
     ASSERT_TRUE(run.output);
     EXPECT_TRUE(run.output->ends_with("\r\n65510 END\r\n65520 GOTO 65510\r\n" + eof));
@@ -169,9 +169,9 @@ TEST(Translation, The6552ndLineIsNumbered65520) {
 }
 
 TEST(Translation, MoreLinesThanLineNumbersCanHoldEndWithoutTouchingTheOutput) {
-    TempFolder a;
-    a.write("PROG.TGS", RemLines(6553) + eof);
-    a.write("PROG.BAS", "old");
+    ScratchFolder a;
+    a.put("PROG.TGS", RemLines(6553) + eof);
+    a.put("PROG.BAS", "old");
     TagnRun run = RunTagn(a, "PROG");
     EXPECT_EQ(run.output, "old");
     EXPECT_EQ(run.console, std::string(banner) + "\r\n" +

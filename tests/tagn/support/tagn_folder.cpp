@@ -1,11 +1,5 @@
 #include "support/tagn_folder.h"
 
-#include <stdlib.h>
-
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/fcb.h"
@@ -13,34 +7,8 @@
 
 namespace tagn_test {
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tagn-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void TempFolder::write(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::optional<std::string> TempFolder::read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-bool TempFolder::has(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-
-TagnRun RunTagn(const TempFolder& folder, std::optional<std::string> argument, const std::string& keys,
-            const std::string& outputName, const TempFolder* driveB) {
+TagnRun RunTagn(const ScratchFolder& folder, std::optional<std::string> argument, const std::string& keys,
+            const std::string& outputName, const ScratchFolder* driveB) {
     platform::Drives drives;
     drives.map('A', folder.str());
     if (driveB) drives.map('B', driveB->str());

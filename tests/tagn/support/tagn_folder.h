@@ -1,30 +1,20 @@
-// A fresh host folder that stands for a drive, with its files as bytes, and
-// in-process runs of TAGN on it.
+// Fresh host folders that stand for drives, with their files as bytes, and
+// in-process runs of TAGN on them.
 #pragma once
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_folder.h"
+
 namespace tagn_test {
 
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string str() const { return path_.string(); }
-    void write(const std::string& name, std::string_view bytes) const;
-    // The bytes of a file, or nothing when there is no such file.
-    std::optional<std::string> read(const std::string& name) const;
-    bool has(const std::string& name) const;
-
-private:
-    std::filesystem::path path_;
-};
+using test_support::inFolder;
+using test_support::RunOptions;
+using test_support::RunResult;
+using test_support::runProgram;
+using test_support::ScratchFolder;
 
 struct TagnRun {
     std::string console;                // everything TAGN wrote to the console
@@ -33,9 +23,9 @@ struct TagnRun {
 
 // Runs TAGN with drive A: on `folder` (and B: on `driveB` when given).
 // `keys` is the console's input; `outputName` the file to read back.
-TagnRun RunTagn(const TempFolder& folder, std::optional<std::string> argument,
+TagnRun RunTagn(const ScratchFolder& folder, std::optional<std::string> argument,
             const std::string& keys = {}, const std::string& outputName = "PROG.BAS",
-            const TempFolder* driveB = nullptr);
+            const ScratchFolder* driveB = nullptr);
 
 // Lines ended by CR LF.
 std::string CrLf(std::initializer_list<std::string_view> lines);
