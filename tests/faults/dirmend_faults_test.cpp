@@ -21,7 +21,7 @@ bool makeExampleDisk(const fs::path& image) {
     return runProgram("/bin/sh", {EXAMPLE_DISK_SCRIPT, image.string()}).status == 0;
 }
 
-Outcome runDirmend(const TempDir& dir, const fs::path& image, const std::string& keys) {
+RunResult runDirmend(const ScratchFolder& dir, const fs::path& image, const std::string& keys) {
     writeFile(dir / "keys", keys);
     return runProgram(DIRMEND_BIN, {"--keys", (dir / "keys").string(), "--screen", "/dev/stdout",
                                     "--events", "/dev/stderr", image.string()});
@@ -33,19 +33,19 @@ const std::string recoverFile12 = "4y 12<Enter> 7";
 
 TEST(DirmendFaults, AReadOnlyImageGivesTheWriteErrorAndStaysAsItWas) {
     if (runningAsRoot()) GTEST_SKIP() << "root writes to a read-only image";
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path image = dir / "disk.img";
     if (!makeExampleDisk(image)) GTEST_SKIP() << "mtools is needed to make the diskette";
     const std::string before = readFile(image);
     fs::permissions(image, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const Outcome r = runDirmend(dir, image, recoverFile12);
+    const RunResult r = runDirmend(dir, image, recoverFile12);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(writeError), std::string::npos) << r.out;
     EXPECT_EQ(readFile(image), before);
 }
 
 TEST(DirmendFaults, AShortImageGivesTheReadErrorAndIsNeverWritten) {
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path image = dir / "disk.img";
     if (!makeExampleDisk(image)) GTEST_SKIP() << "mtools is needed to make the diskette";
     const std::string whole = readFile(image);
@@ -54,7 +54,7 @@ TEST(DirmendFaults, AShortImageGivesTheReadErrorAndIsNeverWritten) {
         // The listing, and the listing before a recover: each ends at the
         // key wait after the read error (the script ends there, status 3).
         for (const char* keys : {"2", "4y"}) {
-            const Outcome r = runDirmend(dir, image, keys);
+            const RunResult r = runDirmend(dir, image, keys);
             EXPECT_EQ(r.status, 3) << length << keys << r.err;
             EXPECT_NE(r.out.find(readError), std::string::npos) << length << keys;
         }
@@ -88,7 +88,7 @@ public:
     }
 
 private:
-    Outcome tmux(std::vector<std::string> args) {
+    RunResult tmux(std::vector<std::string> args) {
         args.insert(args.begin(), {"-L", socket_});
         return runProgram(TMUX_BIN, args);
     }
@@ -98,7 +98,7 @@ private:
 
 TEST(DirmendFaults, AnImageChangedByAnotherProcessBeforeTheWriteIsNotWritten) {
     if (!haveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
-    TempDir dir;
+    ScratchFolder dir;
     const fs::path image = dir / "disk.img";
     if (!makeExampleDisk(image)) GTEST_SKIP() << "mtools is needed to make the diskette";
 

@@ -13,7 +13,7 @@ const std::string toRunDialog = "<Enter>N<Enter>A<Enter>";
 const std::string oneProgram = "PROG<Enter><Enter><Enter><Enter>";
 
 struct SymtallyFolders {
-    TempDir dir;
+    ScratchFolder dir;
     SymtallyFolders() {
         for (const char* d : {"A", "B"}) fs::create_directories(dir / d);
         fs::copy_file(fs::path(FIXTURES) / "TALLYOPT", dir / "A" / "TALLYOPT");
@@ -22,7 +22,7 @@ struct SymtallyFolders {
     }
     // Runs with `keys`; the screen goes to standard output and the events to
     // standard error, both pipes, so that a file-size limit leaves them whole.
-    Outcome run(const std::string& keys, const std::string& printer, std::optional<rlim_t> limit = {}) {
+    RunResult run(const std::string& keys, const std::string& printer, std::optional<rlim_t> limit = {}) {
         writeFile(dir / "keys", keys);
         const std::vector<std::string> args = {
             "--drive", "A=" + (dir / "A").string(), "--drive", "B=" + (dir / "B").string(),
@@ -36,7 +36,7 @@ struct SymtallyFolders {
 
 TEST(SymtallyFaults, APrintFileThatCannotBeWrittenStopsAtTheLastResort) {
     SymtallyFolders f;
-    const Outcome r = f.run(toRunDialog + oneProgram, "/dev/full");
+    const RunResult r = f.run(toRunDialog + oneProgram, "/dev/full");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(hasLine(r.err, "stop")) << r.err;
     EXPECT_FALSE(hasLine(r.err, "exit 0")) << r.err;
@@ -48,7 +48,7 @@ TEST(SymtallyFaults, APrintFileThatCannotBeWrittenStopsAtTheLastResort) {
 TEST(SymtallyFaults, AnOptionsFileThatCannotBeSavedStaysAsItWas) {
     SymtallyFolders f;
     // Option 3 becomes 900 and is saved; no file may grow past 4 bytes.
-    const Outcome r = f.run("<Enter>Y<Enter>3<Enter>900<Enter><Enter>Y<Enter><Up>", "/dev/null", 4);
+    const RunResult r = f.run("<Enter>Y<Enter>3<Enter>900<Enter><Enter>Y<Enter><Up>", "/dev/null", 4);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(hasLine(r.err, "stop")) << r.err;
     EXPECT_NE(r.out.find("ERR= "), std::string::npos) << r.out;
@@ -61,12 +61,12 @@ TEST(SymtallyFaults, AnOptionsFileThatCannotBeSavedStaysAsItWas) {
 
 TEST(SymtallyFaults, AnOptionsFileGoneByTheNextRunEndsInTheDriveSearch) {
     SymtallyFolders f;
-    const Outcome first = f.run(toRunDialog + oneProgram, (f.dir / "out.prn").string());
+    const RunResult first = f.run(toRunDialog + oneProgram, (f.dir / "out.prn").string());
     ASSERT_EQ(first.status, 0) << first.err;
     fs::remove(f.dir / "A" / "TALLYOPT");
     const std::string printedBefore = readFile(f.dir / "out.prn");
 
-    const Outcome second = f.run(toRunDialog + oneProgram, (f.dir / "out.prn").string());
+    const RunResult second = f.run(toRunDialog + oneProgram, (f.dir / "out.prn").string());
     EXPECT_NE(second.status, 0);
     EXPECT_NE(second.out.find("TALLYOPT File not Found on Drive A B C or D"), std::string::npos) << second.out;
     EXPECT_EQ(readFile(f.dir / "out.prn"), printedBefore) << "nothing more is printed";
@@ -76,7 +76,7 @@ TEST(SymtallyFaults, AWordListGoneByTheNextRunEndsInTheDriveSearch) {
     SymtallyFolders f;
     ASSERT_EQ(f.run(toRunDialog + oneProgram, (f.dir / "out.prn").string()).status, 0);
     fs::remove(f.dir / "B" / "TALLYWDS.DAT");
-    const Outcome r = f.run(toRunDialog + oneProgram, (f.dir / "out2.prn").string());
+    const RunResult r = f.run(toRunDialog + oneProgram, (f.dir / "out2.prn").string());
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("TALLYWDS.DAT File not Found on Drive A B C or D"), std::string::npos) << r.out;
     EXPECT_EQ(readFile(f.dir / "A" / "TALLYOPT"), readFile(fs::path(FIXTURES) / "TALLYOPT"));

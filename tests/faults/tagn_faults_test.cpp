@@ -14,13 +14,13 @@ const std::string directoryFull = "DOS diskette directory is full. Cannot create
 const std::string diskFull = "Diskette full, cannot write output file.";
 
 struct TagnFolder {
-    TempDir dir;
+    ScratchFolder dir;
     fs::path drive = dir / "A";
     TagnFolder() {
         fs::create_directories(drive);
         fs::copy_file(fs::path(FIXTURES) / "HELLO.TGS", drive / "HELLO.TGS");
     }
-    Outcome run(const std::string& answers, std::optional<rlim_t> limit = {}) {
+    RunResult run(const std::string& answers, std::optional<rlim_t> limit = {}) {
         RunOptions options;
         options.input = answers;
         options.fileSizeLimit = limit;
@@ -32,7 +32,7 @@ TEST(TagnFaults, AnOutputDriveThatCannotBeWrittenGivesTheDirectoryMessage) {
     if (runningAsRoot()) GTEST_SKIP() << "root writes into a read-only folder";
     TagnFolder f;
     fs::permissions(f.drive, fs::perms::owner_read | fs::perms::owner_exec);
-    const Outcome r = f.run("");
+    const RunResult r = f.run("");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(directoryFull), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(f.drive / "HELLO.BAS"));
@@ -42,7 +42,7 @@ TEST(TagnFaults, ADeviceThatTakesNoByteGivesTheDiskFullMessage) {
     TagnFolder f;
     fs::create_symlink("/dev/full", f.drive / "HELLO.BAS");
     // A device is no existing file: no overwrite question comes.
-    const Outcome r = f.run("");
+    const RunResult r = f.run("");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(diskFull), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Pass 2:"), std::string::npos) << "the reports follow";
@@ -55,7 +55,7 @@ TEST(TagnFaults, AnExistingOutputFileSurvivesADisketteThatFillsUp) {
     writeFile(f.drive / "HELLO.BAS", old);
     // Every file the program writes stops at 20 bytes: the new translation
     // (about 40 bytes) cannot be written whole.
-    const Outcome r = f.run("y\n", 20);
+    const RunResult r = f.run("y\n", 20);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(diskFull), std::string::npos) << r.out;
     EXPECT_TRUE(readFile(f.drive / "HELLO.BAS") == old) << "the old output was lost to a partial one";
@@ -64,7 +64,7 @@ TEST(TagnFaults, AnExistingOutputFileSurvivesADisketteThatFillsUp) {
 TEST(TagnFaults, AnOutputThatFitsReplacesTheOldFileWhole) {
     TagnFolder f;
     writeFile(f.drive / "HELLO.BAS", std::string(3000, 'x'));
-    const Outcome r = f.run("y\n");
+    const RunResult r = f.run("y\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(readFile(f.drive / "HELLO.BAS"), "10 PRINT \"HELLO\"\r\n20 GOTO 10\r\n\x1a") << r.out;
 }
