@@ -7,59 +7,36 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_folder.h"
 
 namespace symtally::e2e {
 
 namespace fs = std::filesystem;
 
-inline std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using test_support::readFile;
+using test_support::shellQuote;
+using test_support::writeFile;
 
 inline fs::path fixture(const std::string& name) { return fs::path(E2E_DIR) / "fixtures" / name; }
 
-inline std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 struct SymtallyRun {
-    fs::path root;
+    test_support::ScratchFolder folder{"symtally-e2e"};
+    fs::path root = folder.path();
     int status = -1;
     std::string screen, events, printed, errors;
 
     SymtallyRun() {
-        std::string pattern = (fs::temp_directory_path() / "symtally-e2e-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        root = mkdtemp(buffer.data());
         for (const char* d : {"A", "B", "C", "D"}) fs::create_directories(root / d);
         fs::copy_file(fs::path(SYMTALLY_SHARE) / "TALLYWDS.DAT", drive('B') / "TALLYWDS.DAT");
     }
-    ~SymtallyRun() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    SymtallyRun(const SymtallyRun&) = delete;
-    SymtallyRun& operator=(const SymtallyRun&) = delete;
 
     fs::path drive(char letter) const { return root / std::string(1, letter); }
     void put(char letter, const std::string& fixtureName) {
@@ -79,21 +56,18 @@ struct SymtallyRun {
     // options.
     int run(const std::string& keys, const std::vector<std::string>& extra = {}) {
         writeFile(root / "keys", keys);
-        std::string command = shellQuote(SYMTALLY_BIN);
-        for (char d : std::string("ABCD")) command += " --drive " + std::string(1, d) + "=" + shellQuote(drive(d).string());
-        command += " --printer " + shellQuote((root / "out.prn").string());
-        command += " --keys " + shellQuote((root / "keys").string());
-        command += " --screen " + shellQuote((root / "screen").string());
-        command += " --events " + shellQuote((root / "events").string());
-        command += " --clock '12-05-1983 10:15:20'";
-        for (const std::string& e : extra) command += " " + e;
-        command += " > " + shellQuote((root / "stdout").string()) + " 2> " + shellQuote((root / "stderr").string());
-        const int raw = std::system(command.c_str());
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::vector<std::string> args;
+        for (char d : std::string("ABCD")) args.insert(args.end(), {"--drive", std::string(1, d) + "=" + drive(d).string()});
+        args.insert(args.end(), {"--printer", (root / "out.prn").string(), "--keys", (root / "keys").string(),
+                                 "--screen", (root / "screen").string(), "--events", (root / "events").string(),
+                                 "--clock", "12-05-1983 10:15:20"});
+        args.insert(args.end(), extra.begin(), extra.end());
+        const test_support::RunResult r = test_support::runProgram(SYMTALLY_BIN, args);
+        status = r.status;
         screen = readFile(root / "screen");
         events = readFile(root / "events");
         printed = readFile(root / "out.prn");
-        errors = readFile(root / "stderr");
+        errors = r.err;
         return status;
     }
 

@@ -1,8 +1,6 @@
 // A whole run in a real terminal under tmux: the title, the options, one
 // program, and the print file it leaves. Each step waits until the screen
 // shows the question it answers.
-#include <stdio.h>
-
 #include <chrono>
 #include <thread>
 
@@ -11,16 +9,7 @@
 namespace symtally::e2e {
 namespace {
 
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return text;
-}
+std::string output(const std::string& command) { return test_support::runCommand(command).output; }
 
 bool haveTmux() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
 

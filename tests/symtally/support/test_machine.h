@@ -4,9 +4,7 @@
 #pragma once
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +13,13 @@
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "symtally/shell/symtally.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace symtally::testing {
+
+using test_support::readFile;
+using test_support::writeFile;
 
 // Keys typed when the program waits for one; `ahead` keys are already
 // waiting. When no key is left the program ends with status 3.
@@ -44,28 +47,9 @@ public:
     void press(platform::Key k) { items.push_back({k, false}); }
 };
 
-inline std::filesystem::path makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "symtally-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    char* made = mkdtemp(buffer.data());
-    return made ? std::filesystem::path(made) : std::filesystem::path();
-}
-
-inline std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
 struct TestMachine {
-    std::filesystem::path root = makeTempDir();
+    test_support::ScratchFolder folder{"symtally-test"};
+    std::filesystem::path root = folder.path();
     ListKeyboard keys;
     platform::Pc pc{keys};
     platform::Drives drives;
@@ -80,10 +64,6 @@ struct TestMachine {
         platform::Clock::parseStart("12-05-1983 10:15:20", pc.clock, true);
         printer = std::make_unique<platform::Printer>((root / "print.prn").string(), std::move(faults));
         sym = std::make_unique<Symtally>(Symtally{pc, *printer, drives, {}});
-    }
-    ~TestMachine() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
     Symtally& s() { return *sym; }
     std::string printed() const { return readFile(root / "print.prn"); }
