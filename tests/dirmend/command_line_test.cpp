@@ -9,7 +9,7 @@ namespace dirmend::testing {
 namespace {
 
 TEST(CommandLine, ImagesAndDefaultDrive) {
-    TempDir dir;
+    ScratchFolder dir;
     const auto image = dir / "disk.img";
     writeFile(image, ImageBuilder().file(0, "ONDRIVE TXT", 0, 0).bytes());
     const std::string img = shellQuote(image.string());

@@ -9,9 +9,9 @@
 
 namespace {
 
-using dirmend::testing::readFile;
-using dirmend::testing::TempDir;
-using dirmend::testing::writeFile;
+using test_support::readFile;
+using test_support::ScratchFolder;
+using test_support::writeFile;
 using platform::Diskettes;
 
 std::string patternImage() {
@@ -21,7 +21,7 @@ std::string patternImage() {
 }
 
 struct Fixture {
-    TempDir dir;
+    ScratchFolder dir;
     std::string path = (dir / "a.img").string();
     Diskettes drives;
     explicit Fixture(const std::string& bytes) {
@@ -92,7 +92,7 @@ TEST(Diskettes, ImageOfAnotherSizeOrMissingFailsEveryTransfer) {
 TEST(Diskettes, ImageThatIsNoRegularFileFailsAtOnce) {
     // A named pipe without a writer must not hold the program up, and a
     // folder is no diskette.
-    TempDir dir;
+    ScratchFolder dir;
     const auto fifo = dir / "pipe.img";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     std::filesystem::create_directory(dir / "folder.img");

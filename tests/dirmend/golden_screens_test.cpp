@@ -29,7 +29,7 @@ TEST(GoldenScreens, MenuAndDescriptionPages) {
         {"menu-after-description", "1xy", 3},
         {"no-diskette", "2", 3},              // no image in drive A:
     };
-    TempDir dir;
+    ScratchFolder dir;
     for (const Screen& s : screens) {
         const Headless h = runHeadless(dir, s.keys, "");
         EXPECT_EQ(h.status, s.status) << s.golden;
@@ -39,7 +39,7 @@ TEST(GoldenScreens, MenuAndDescriptionPages) {
 
 TEST(GoldenScreens, ListingsOfTheExampleDisk) {
     if (!haveMtools()) GTEST_SKIP() << "mtools is not installed; the example diskette cannot be made";
-    TempDir dir;
+    ScratchFolder dir;
     const auto image = dir / "example.img";
     ASSERT_TRUE(makeExampleDisk(image));
     const std::string before = readFile(image);

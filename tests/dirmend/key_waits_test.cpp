@@ -11,7 +11,7 @@ namespace dirmend::testing {
 namespace {
 
 TEST(KeyWaits, KeysTypedAheadAreDiscarded) {
-    TempDir dir;
+    ScratchFolder dir;
     const auto image = dir / "disk.img";
     const auto protectedImage = dir / "protected.img";
     const std::string disk = ImageBuilder().file(0, "LETTER  TXT", 0x00, 2).chain({2}).bytes();

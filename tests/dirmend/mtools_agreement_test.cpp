@@ -16,7 +16,7 @@ protected:
         if (!haveMtools()) GTEST_SKIP() << "mtools is not installed; skipping the tests against mtools";
         ASSERT_TRUE(makeExampleDisk(image));
     }
-    TempDir dir;
+    ScratchFolder dir;
     std::filesystem::path image = dir / "example.img";
 
     Headless run(const std::string& keys) { return runHeadless(dir, keys, shellQuote(image.string())); }

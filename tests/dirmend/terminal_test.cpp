@@ -47,7 +47,7 @@ private:
 TEST(Terminal, RecoverThroughTheKeyboardOfARealTerminal) {
     if (runCommand("command -v tmux").status != 0) GTEST_SKIP() << "tmux is not installed";
     if (!haveMtools()) GTEST_SKIP() << "mtools is not installed; the example diskette cannot be made";
-    TempDir dir;
+    ScratchFolder dir;
     const auto image = dir / "example.img";
     ASSERT_TRUE(makeExampleDisk(image));
 

@@ -5,19 +5,22 @@
 #pragma once
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "dirmend/dirmend.h"
 #include "dirmend/menu.h"
 #include "platform/disk.h"
 #include "platform/keyboard.h"
 #include "platform/pc.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace dirmend::testing {
+
+using test_support::readFile;
+using test_support::ScratchFolder;
+using test_support::writeFile;
 
 class ListKeyboard : public platform::Keyboard {
 public:
@@ -52,38 +55,8 @@ private:
     std::function<void()> pending_;
 };
 
-inline std::filesystem::path makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dirmend-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    char* made = mkdtemp(buffer.data());
-    return made ? std::filesystem::path(made) : std::filesystem::path();
-}
-
-inline std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void writeFile(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// A temporary folder that goes away with the test.
-struct TempDir {
-    std::filesystem::path path = makeTempDir();
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path operator/(const std::string& name) const { return path / name; }
-};
-
 struct DirmendMachine {
-    TempDir dir;
+    ScratchFolder dir{"dirmend-test"};
     std::filesystem::path image = dir / "disk.img";
     ListKeyboard keys;
     platform::Pc pc{keys};

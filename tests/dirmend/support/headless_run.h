@@ -1,8 +1,6 @@
 // The built DIRMEND run headless (key script in, screen file out) on image
 // files, and the mtools that make and read those images.
 #pragma once
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,31 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "support/dirmend_machine.h"
+#include "tests/support/run_program.h"
 
 namespace dirmend::testing {
 
-inline std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs a shell command; returns its exit status and standard output.
-struct CommandResult {
-    int status = -1;
-    std::string output;
-};
-inline CommandResult runCommand(const std::string& command) {
-    CommandResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using test_support::CommandResult;
+using test_support::runCommand;
+using test_support::shellQuote;
 
 inline bool haveMtools() {
     return runCommand("command -v mformat && command -v mcopy && command -v mdir && command -v mshowfat && "
@@ -94,7 +74,7 @@ inline std::string encodeUtf8(const std::u32string& s) {
 
 // Runs the program with `keys` (key script text) and `args` before the
 // headless options.
-inline Headless runHeadless(const TempDir& dir, const std::string& keys, const std::string& args) {
+inline Headless runHeadless(const ScratchFolder& dir, const std::string& keys, const std::string& args) {
     const auto keyFile = dir / "keys.txt";
     const auto screenFile = dir / "screen.txt";
     writeFile(keyFile, keys);
