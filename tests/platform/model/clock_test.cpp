@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 namespace platform {
 namespace {
@@ -122,11 +121,21 @@ TEST(Clock, PauseNearTheEndOfAMinute) {
     EXPECT_EQ(t, "10:15:03");
 }
 
+// True when `text` has the form of `pattern`, where "9" stands for a digit.
+bool hasForm(const std::string& text, const std::string& pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == '9' ? !digit : text[i] != pattern[i]) return false;
+    }
+    return true;
+}
+
 TEST(Clock, RealTimeFollowsTheHostAndSetsOnlyItself) {
     Clock c = Clock::realTime();
     EXPECT_FALSE(c.isVirtual());
-    EXPECT_TRUE(std::regex_match(c.date(), std::regex(R"(\d\d-\d\d-\d\d\d\d)"))) << c.date();
-    EXPECT_TRUE(std::regex_match(c.time(), std::regex(R"(\d\d:\d\d:\d\d)"))) << c.time();
+    EXPECT_TRUE(hasForm(c.date(), "99-99-9999")) << c.date();
+    EXPECT_TRUE(hasForm(c.time(), "99:99:99")) << c.time();
     c.setTime(3, 4, 5);
     const std::string t = c.time();
     EXPECT_TRUE(t == "03:04:05" || t == "03:04:06") << t;
