@@ -56,7 +56,7 @@ void refuseKey(Symtally& s) {
     s.pc.screen.showCursor(true);
 }
 
-// Steps 1 to 4: the specification is taken apart and the field drawn, empty
+// Steps 1 to 4: the field description is taken apart and the field drawn, empty
 // or holding the preset answer.
 Field beginField(Symtally& s) {
     ProgramState& st = s.st;
