@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
     spec.version = "1.0";
     spec.usage = usage;
     spec.options = platform::optDrive | platform::optDefaultDrive | platform::optClock;
-    spec.maxArguments = 1;
+    // DOS hands a program its whole command tail; TAGN takes the first
+    // parameter as the file name and, like the PC, lets further ones pass.
+    spec.maxArguments = 64;
     spec.arguments = "[FILE]";
     spec.screen = false;
 

@@ -86,6 +86,14 @@ TEST(EndToEnd, DrivesAreFoldersOfTheHostOptions) {
     EXPECT_FALSE(cwd.has("LOOP.BAS"));
 }
 
+TEST(EndToEnd, ParametersAfterTheFileNameAreLeftAlone) {
+    ScratchFolder a;
+    a.put("LOOP.TGS", CrLf({"!TOP PRINT 1", "GOTO !TOP"}) + eof);
+    RunResult r = Tagn(a, {"LOOP", "EXTRA", "/X"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(a.read("LOOP.BAS"), "10 PRINT 1\r\n20 GOTO 10\r\n" + eof);
+}
+
 TEST(EndToEnd, HelpAndBadOptions) {
     ScratchFolder a;
     RunResult r = Tagn(a, {"--help"});
