@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/faults/support/fault_run.h"
+#include "tests/support/tmux_session.h"
 
 namespace faults {
 namespace {
@@ -64,40 +65,10 @@ TEST(DirmendFaults, AShortImageGivesTheReadErrorAndIsNeverWritten) {
 
 // A real terminal (tmux) lets another process change the image while
 // DIRMEND waits at the file-number prompt, after it has read the diskette.
-class Tmux {
-public:
-    explicit Tmux(const std::string& command) : socket_("faults-" + std::to_string(getpid())) {
-        started_ = tmux({"new-session", "-d", "-s", "f", "-x", "80", "-y", "25", command}).status == 0;
-    }
-    ~Tmux() { tmux({"kill-server"}); }
-    bool started() const { return started_; }
-    std::string pane() { return tmux({"capture-pane", "-t", "f", "-p"}).out; }
-    void send(const std::vector<std::string>& keys) {
-        std::vector<std::string> args = {"send-keys", "-t", "f"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        tmux(args);
-    }
-    // Waits for `text` on the pane; the bound only keeps a broken program
-    // from hanging the suite.
-    bool waitFor(const std::string& text) {
-        for (int i = 0; i < 400; ++i) {
-            if (pane().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    RunResult tmux(std::vector<std::string> args) {
-        args.insert(args.begin(), {"-L", socket_});
-        return runProgram(TMUX_BIN, args);
-    }
-    std::string socket_;
-    bool started_ = false;
-};
+using Tmux = test_support::TmuxSession;
 
 TEST(DirmendFaults, AnImageChangedByAnotherProcessBeforeTheWriteIsNotWritten) {
-    if (!haveCommand("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (!Tmux::available()) GTEST_SKIP() << "tmux is not installed";
     ScratchFolder dir;
     const fs::path image = dir / "disk.img";
     if (!makeExampleDisk(image)) GTEST_SKIP() << "mtools is needed to make the diskette";

@@ -11,6 +11,7 @@
 #include "tests/support/files.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/tmux_session.h"
 
 namespace platform::testing {
 namespace {
@@ -22,7 +23,6 @@ using test_support::readFile;
 using test_support::ScratchFolder;
 using test_support::writeFile;
 
-std::string shell(const std::string& command) { return test_support::runCommand(command).output; }
 
 std::string lineWith(const std::string& screen, const std::string& text) {
     std::istringstream in(screen);
@@ -39,33 +39,22 @@ bool hasWord(const std::string& text, const std::string& word) {
     return false;
 }
 
-bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+bool haveTmux() { return test_support::TmuxSession::available(); }
 
-// One tmux server of its own (its own socket), one pane running `script`.
-class Pane {
+// A real terminal whose pane runs `script`, written beside the test's files.
+class Pane : public test_support::TmuxSession {
 public:
-    Pane(const ScratchFolder& dir, const std::string& script) : socket_(dir / "tmux.sock") {
-        writeFile(dir / "run.sh", script);
-        shell(tmux("-f /dev/null new-session -d -x 80 -y 25 'sh " + (dir / "run.sh").string() + "'"));
+    Pane(const ScratchFolder& dir, const std::string& script)
+        : TmuxSession((writeFile(dir / "run.sh", script), "sh '" + (dir / "run.sh").string() + "'")) {}
+    std::string capture() { return pane(); }
+    bool shows(const std::string& text) { return waitFor(text); }
+    // Keys in tmux's names, separated by blanks.
+    void keys(const std::string& names) {
+        std::istringstream in(names);
+        std::vector<std::string> list;
+        for (std::string name; in >> name;) list.push_back(name);
+        send(list);
     }
-    ~Pane() { shell(tmux("kill-server") + " 2>/dev/null"); }
-    std::string capture() { return shell(tmux("capture-pane -p")); }
-    void keys(const std::string& keys) { shell(tmux("send-keys " + keys)); }
-    // Waits until the pane shows `text`; false when it never does (the test
-    // fails then, whatever the machine's speed, only after a long wait).
-    bool shows(const std::string& text) {
-        for (int i = 0; i < 400; ++i) {
-            if (capture().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
-    }
-
-private:
-    std::string tmux(const std::string& args) {
-        return "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm tmux -u -S '" + socket_ + "' " + args;
-    }
-    std::string socket_;
 };
 
 // Runs host_echo in the pane, then records how it ended and the terminal's
