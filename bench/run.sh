@@ -3,7 +3,7 @@
 # the scanner with Google Benchmark, the whole programs beside their peers
 # with hyperfine, and the peak memory of each program on its largest input.
 #
-#   cmake -S bench -B build-bench -G Ninja && cmake --build build-bench -j2
+#   cmake -S . -B build-bench -DBENCH=ON && cmake --build build-bench -j2 --target scanner_bench symtally tagn dirmend
 #   bench/run.sh [BUILD_DIR]
 #
 # Needs hyperfine, mtools and GNU time (/usr/bin/time).

@@ -18,7 +18,7 @@ targets="key_script_fuzz symtally_data_fuzz symtally_scanner_fuzz tagn_fuzz dirm
 generator=""
 if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
 # shellcheck disable=SC2086
-cmake -S "$repo/fuzz" -B "$build" $generator \
+cmake -S "$repo" -B "$build" $generator -DFUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 # shellcheck disable=SC2086
 cmake --build "$build" -j2 --target $targets
