@@ -41,6 +41,7 @@ platform::HostSpec dirmendSpec() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::prepareProcess();
     const platform::HostSpec spec = dirmendSpec();
 
     // IMAGE is drive A:; naming drive A: twice leaves it unclear which image

@@ -167,6 +167,7 @@ int runTerminal(const HostSpec& spec, const HostOptions& options, const Program&
 }  // namespace
 
 int runHost(int argc, char** argv, const HostSpec& spec, const Program& program) {
+    prepareProcess();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     ParseResult parsed = parseHostOptions(spec, args);

@@ -30,6 +30,15 @@ enum HostOption : unsigned {
     optClock = 1u << 7,          // --clock 'MM-DD-YYYY HH:MM:SS'
 };
 
+// An option that one program adds to the host's: `--NAME` alone, or
+// `--NAME VALUE` when `value` names its value for --help ("N", "IMAGE").
+// Given twice, it is refused as a repeated host option is.
+struct ProgramOption {
+    std::string name;   // "undo" for --undo
+    std::string value;  // empty: a flag without a value
+    std::string help;   // the --help text after the option, lines joined by '\n'
+};
+
 struct HostSpec {
     std::string name;        // "symtally"
     std::string version;     // shown by --version
@@ -40,6 +49,8 @@ struct HostSpec {
     std::string arguments;   // the plain arguments in the usage line: "[FILE]"
     // What --drive X=PATH makes of PATH, for --help.
     std::string driveIs = "the folder PATH";
+    // Options of the program itself, listed in --help after the host's.
+    std::vector<ProgramOption> programOptions;
 };
 
 struct HostOptions {
@@ -49,6 +60,15 @@ struct HostOptions {
     std::vector<PrinterFault> printerFaults;
     std::optional<std::string> keys, screenFile, eventsFile, clock;
     std::vector<std::string> arguments;
+    // The program's own options that were given: name -> value ("" for a flag).
+    std::map<std::string, std::string> programOptions;
+
+    bool given(const std::string& name) const { return programOptions.count(name) != 0; }
+    std::optional<std::string> value(const std::string& name) const {
+        auto it = programOptions.find(name);
+        if (it == programOptions.end()) return std::nullopt;
+        return it->second;
+    }
 };
 
 // Parses the command line. Returns nothing and sets `error` to a one-line
@@ -74,6 +94,13 @@ inline constexpr int exitScriptEnded = 3;  // the key script ran out
 // Runs `program` on the PC the options describe and returns the exit status.
 using Program = std::function<void(Pc& pc, const HostOptions& options)>;
 int runHost(int argc, char** argv, const HostSpec& spec, const Program& program);
+
+// Makes the process safe to run whatever its parent left it: standard
+// streams that are closed are opened on the null device (so that no file the
+// program opens later becomes its standard output or input), and a file-size
+// limit makes a write fail instead of killing the program. runHost does it
+// first; a main that works before runHost calls it itself.
+void prepareProcess();
 
 // A message as one line of standard error: every control character of it
 // (a line end in an option's value, say) shows as "?".

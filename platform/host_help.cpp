@@ -54,6 +54,20 @@ constexpr const char* eventsFileText =
     "'settime HH:MM:SS', 'exec PATH' (written before the other program starts),\n"
     "'stop', and last 'exit STATUS' at every end (a stop writes 'stop', 'exit 1').\n";
 
+// "  --start N               first line number ...": the option in a column of
+// 26, the help beside it, its further lines indented to the same column.
+std::string programOptionHelp(const ProgramOption& own) {
+    std::string head = "  --" + own.name + (own.value.empty() ? "" : " " + own.value);
+    const std::string indent(26, ' ');
+    std::string text = head.size() < indent.size() ? head + std::string(indent.size() - head.size(), ' ')
+                                                   : head + '\n' + indent;
+    for (char c : own.help) {
+        text += c;
+        if (c == '\n') text += indent;
+    }
+    return text + '\n';
+}
+
 void replaceAll(std::string& text, const std::string& what, const std::string& with) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
@@ -70,6 +84,7 @@ std::string hostHelpText(const HostSpec& spec) {
     text += "\n\nOptions (they come before any other argument):\n";
     for (const HelpLine& line : optionLines)
         if (line.bit == 0 || (spec.options & line.bit)) text += line.text;
+    for (const ProgramOption& own : spec.programOptions) text += programOptionHelp(own);
     replaceAll(text, "@DRIVE@", spec.driveIs);
 
     if (spec.options & optKeys) text += keyScriptText;

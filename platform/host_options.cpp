@@ -142,6 +142,12 @@ const OptionDef* findOption(const HostSpec& spec, std::string_view name) {
     return nullptr;
 }
 
+const ProgramOption* findProgramOption(const HostSpec& spec, std::string_view name) {
+    for (const ProgramOption& own : spec.programOptions)
+        if (own.name == name) return &own;
+    return nullptr;
+}
+
 ParseResult failed(const HostSpec& spec, const std::string& what) {
     ParseResult r;
     r.error = oneLine(spec.name + ": " + what + " (see '" + spec.name + " --help')");
@@ -165,7 +171,23 @@ ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string
         std::size_t eq = arg.find('=');
         std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
         const OptionDef* def = findOption(spec, name);
-        if (!def) return failed(spec, "unknown option '--" + name + "'");
+        if (!def) {
+            const ProgramOption* own = findProgramOption(spec, name);
+            if (!own) return failed(spec, "unknown option '--" + name + "'");
+            if (options.programOptions.count(name)) return failed(spec, "--" + name + " is given twice");
+            std::string value;
+            if (own->value.empty()) {
+                if (eq != std::string::npos) return failed(spec, "--" + name + " takes no value");
+            } else if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return failed(spec, "--" + name + " needs a value");
+            }
+            options.programOptions[name] = value;
+            continue;
+        }
         if (!def->read) {
             if (eq != std::string::npos) return failed(spec, "--" + name + " takes no value");
             ParseResult r;

@@ -153,5 +153,35 @@ TEST(HostOptions, HelpAndVersionEndAtOnce) {
     EXPECT_EQ(t.message.find("key script"), std::string::npos);
 }
 
+TEST(HostOptions, ProgramOwnOptions) {
+    HostSpec spec = tagnLike();
+    spec.programOptions = {{"start", "N", "the first line number"}, {"quiet", "", "say less\nmuch less"}};
+
+    ParseResult r = parseHostOptions(spec, words("--start 100 --quiet --default-drive=b FILE"));
+    ASSERT_TRUE(r.options.has_value()) << r.error;
+    EXPECT_EQ(r.options->value("start"), "100");
+    EXPECT_TRUE(r.options->given("quiet"));
+    EXPECT_FALSE(r.options->given("step"));
+    EXPECT_EQ(r.options->arguments, std::vector<std::string>{"FILE"});
+    EXPECT_EQ(parseHostOptions(spec, words("--start=7")).options->value("start"), "7");
+
+    const struct {
+        const char* line;
+        const char* error;
+    } bad[] = {
+        {"--start 1 --start 2", "tg: --start is given twice (see 'tg --help')"},
+        {"--start", "tg: --start needs a value (see 'tg --help')"},
+        {"--quiet=1", "tg: --quiet takes no value (see 'tg --help')"},
+        {"--step 10", "tg: unknown option '--step' (see 'tg --help')"},
+    };
+    for (const auto& c : bad) EXPECT_EQ(parseHostOptions(spec, words(c.line)).error, c.error) << c.line;
+
+    const std::string help = parseHostOptions(spec, words("--help")).message;
+    EXPECT_NE(help.find("  --start N               the first line number\n"), std::string::npos) << help;
+    EXPECT_NE(help.find("  --quiet                 say less\n                          much less\n"),
+              std::string::npos)
+        << help;
+}
+
 }  // namespace
 }  // namespace platform
