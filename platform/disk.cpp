@@ -153,6 +153,19 @@ void Diskettes::setDefaultDrive(char letter) {
     if (index >= 0) default_ = index;
 }
 
+std::string Diskettes::cannotOpen(int drive) const {
+    const std::string path = image(drive);
+    if (path.empty()) return {};
+    const int fd = openImage(path, O_RDONLY);
+    if (fd < 0) return hostReason(path);
+    Closer closer(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return hostReason(path);
+    if (S_ISDIR(st.st_mode)) return path + ": a folder, not a diskette image";
+    if (!S_ISREG(st.st_mode)) return path + ": not a regular file, so no diskette image";
+    return {};
+}
+
 void Diskettes::fail(const std::string& reason) const {
     for (const std::string& known : failures_)
         if (known == reason) return;

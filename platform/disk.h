@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -73,6 +74,12 @@ public:
     // The DOS default drive, 0 for A:. A when never set.
     void setDefaultDrive(char letter);
     int defaultDrive() const { return default_; }
+
+    // Why the image in `drive` cannot serve as a diskette at all: it does
+    // not exist, may not be read, or is no regular file. Empty when it can,
+    // or when the drive holds no image. (An image of the wrong size is
+    // opened; its transfers fail as a drive's with an unreadable diskette.)
+    std::string cannotOpen(int drive) const;
 
     // How long a transfer waits for another program's lock on the image
     // before it fails (30 seconds unless set).
@@ -128,6 +135,8 @@ public:
     // The host's reasons for the transfers that failed ("PATH: reason"),
     // oldest first, each once.
     const std::vector<std::string>& failures() const { return failures_; }
+    // The same, handed over and forgotten.
+    std::vector<std::string> takeFailures() { return std::exchange(failures_, {}); }
 
 private:
     friend class Change;
