@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -270,10 +271,13 @@ TEST_F(Diskette, AWriteCutShortAnywhereIsPutBackByUndo) {
 // Fault: two programs hiding different files at once could both report
 // success while one hide was lost. Now the loser sees the change and refuses.
 TEST_F(Diskette, TwoProgramsAtOneImageNeverLoseAChange) {
-    // Each script ends at the next key wait: the menu, or the refusal.
-    writeFile(dir / "keys1", "6y 1<Enter>");
-    writeFile(dir / "keys4", "6y 4<Enter>");
-    auto start = [&](const std::string& keys, const fs::path& screen) {
+    // Each program reads its key script from a pipe and starts only when the
+    // script is whole: both are let go at the same moment. Each script ends
+    // at the next key wait: the menu, or the refusal.
+    const fs::path keys1 = dir / "keys1", keys4 = dir / "keys4";
+    ASSERT_EQ(::mkfifo(keys1.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(keys4.c_str(), 0600), 0);
+    auto start = [&](const fs::path& keys, const fs::path& screen) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             const int null = ::open("/dev/null", O_WRONLY);
@@ -284,12 +288,19 @@ TEST_F(Diskette, TwoProgramsAtOneImageNeverLoseAChange) {
         }
         return pid;
     };
+    auto feed = [](const fs::path& fifo) { return ::open(fifo.c_str(), O_WRONLY); };
     int both = 0, refused = 0;
     for (int run = 0; run < 100; ++run) {
         writeFile(image, clean);
         fs::remove(image.string() + ".undo");
-        const pid_t a = start((dir / "keys1").string(), dir / "screen1");
-        const pid_t b = start((dir / "keys4").string(), dir / "screen4");
+        const pid_t a = start(keys1, dir / "screen1");
+        const pid_t b = start(keys4, dir / "screen4");
+        const int to1 = feed(keys1), to4 = feed(keys4);
+        ASSERT_TRUE(to1 >= 0 && to4 >= 0);
+        ASSERT_EQ(::write(to1, "6y 1<Enter>", 11), 11);
+        ASSERT_EQ(::write(to4, "6y 4<Enter>", 11), 11);
+        ::close(to1);
+        ::close(to4);
         int status = 0;
         ::waitpid(a, &status, 0);
         ::waitpid(b, &status, 0);
@@ -300,8 +311,8 @@ TEST_F(Diskette, TwoProgramsAtOneImageNeverLoseAChange) {
             continue;
         }
         ++refused;
-        const std::string loser = readFile(dir / (hid1 ? "screen4" : "screen1"));
         ASSERT_TRUE(hid1 || hid4) << "run " << run;
+        const std::string loser = readFile(dir / (hid1 ? "screen4" : "screen1"));
         ASSERT_NE(loser.find(changedError), std::string::npos) << "run " << run << ": a hide was lost\n" << loser;
     }
     EXPECT_EQ(both + refused, 100);
