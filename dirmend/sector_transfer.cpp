@@ -20,11 +20,13 @@ bool writeSectors(Dirmend& d, int first, int count, const std::string& what) {
     const int drive = d.drives.defaultDrive();
     Diskettes::Change change = d.drives.change(drive);
     if (!change) {
-        // Gone or unreadable: the read error; there but not to be written
-        // (or held by another program): the write error.
+        // Held by another program past the wait: the in-use message; gone or
+        // unreadable: the read error; there but not to be written: the write
+        // error.
         WorkBuffer probe{};
-        const bool readable = d.drives.readSectors(drive, firstWorkSector, workSectorCount, probe);
-        printAndWait(d.pc, !readable ? Message::readError : change.busy() ? Message::diskInUse : Message::writeError);
+        printAndWait(d.pc, change.busy() ? Message::diskInUse
+                           : d.drives.readSectors(drive, firstWorkSector, workSectorCount, probe) ? Message::writeError
+                                                                                                  : Message::readError);
         return false;
     }
     std::array<std::uint8_t, checkedSectorCount * Diskettes::sectorBytes> sectors{};
