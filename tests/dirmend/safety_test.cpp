@@ -72,7 +72,7 @@ protected:
         std::string files;
         for (auto [name, bytes] : {std::pair{"LONG.TXT", 1500}, {"ONE.TXT", 300}, {"TWO.TXT", 200}, {"ZNE.TXT", 100}}) {
             writeFile(dir / name, std::string(static_cast<std::size_t>(bytes), name[0]));
-            files += " " + shellQuote((dir / name).string());
+            files.append(" ").append(shellQuote((dir / name).string()));
         }
         const std::string img = shellQuote(image.string());
         ASSERT_EQ(runCommand("export MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1; mformat -C -f 160 -i " + img +
@@ -321,7 +321,7 @@ TEST_F(Diskette, TwoProgramsAtOneImageNeverLoseAChange) {
 TEST(ClearReasons, AnImageThatCannotBeOpenedEndsBeforeTheMenu) {
     ScratchFolder dir;
     fs::create_directory(dir / "folder.img");
-    for (const std::string& name : {"missing.img", "folder.img"}) {
+    for (const std::string name : {"missing.img", "folder.img"}) {
         const fs::path image = dir / name;
         const RunResult r =
             runProgram(DIRMEND_BIN, {"--keys", "/dev/null", "--screen", (dir / "screen").string(), image.string()});
