@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/drives.h"
-#include "platform/keyboard.h"
+#include "platform/headless_keyboard.h"
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "platform/byte_file.h"
@@ -26,13 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoKeys : public platform::Keyboard {
-public:
-    platform::Key readKey() override { throw platform::ProgramEnd{3}; }
-    bool keyWaiting() override { return false; }
-    void discardTypeAhead() override {}
-};
 
 // The name of symbol `i`: two letters and digits, never a reserved word.
 std::string symbolName(int i) { return "Q" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i); }
@@ -58,7 +51,7 @@ std::string generateProgram(std::size_t bytes) {
 
 struct Rig {
     fs::path folder;
-    NoKeys keys;
+    platform::HeadlessKeyboard keys;  // none: a wait for a key ends the run
     platform::Pc pc{keys};
     platform::Drives drives;
     platform::Printer printer{"/dev/null", {}};
@@ -120,7 +113,7 @@ void AddReferenceAt1499Keys(benchmark::State& state) {
     const std::string key = symbolName(749);
     long line = 0;
     for (auto _ : state) {
-        if (table->entries[0].references.size() > 4'000'000) {
+        if (table->entry(0).references.size() > 4'000'000) {
             state.PauseTiming();
             symtally::clearTable(*table);
             for (int i = 0; i < 1499; ++i) symtally::addReference(*table, symbolName(i), 10);
@@ -139,10 +132,9 @@ void AddNewKeyAt1498Keys(benchmark::State& state) {
     for (auto _ : state) {
         symtally::addReference(*table, first, 10);
         state.PauseTiming();
-        // take the key out again
-        for (int i = 0; i + 1 < table->symbolCount; ++i) std::swap(table->entries[i], table->entries[i + 1]);
-        table->entries[static_cast<std::size_t>(table->symbolCount - 1)] = {};
-        --table->symbolCount;
+        // the table as it was: 1,498 keys
+        symtally::clearTable(*table);
+        for (int i = 1; i < 1499; ++i) symtally::addReference(*table, symbolName(i), 10);
         state.ResumeTiming();
     }
 }
