@@ -1,8 +1,8 @@
 // TAGN under faults of the host: an output drive that cannot be written, a
-// device that takes no byte behind the output name, and a diskette that
-// fills up while an existing output file is being replaced. Each gives the
-// program's own message, exit status 0, and loses nothing: an existing
-// output file is either as it was or whole and new.
+// device behind the output name, and a diskette that fills up while an
+// existing output file is being replaced. Each gives the program's own
+// message, exit status 1, and loses nothing: an existing output file is
+// either as it was or whole and new.
 #include <gtest/gtest.h>
 
 #include "tests/faults/support/fault_run.h"
@@ -10,7 +10,7 @@
 namespace faults {
 namespace {
 
-const std::string directoryFull = "DOS diskette directory is full. Cannot create output file.";
+const std::string writeProtected = "Diskette is write-protected. Cannot create output file.";
 const std::string diskFull = "Diskette full, cannot write output file.";
 
 struct TagnFolder {
@@ -28,24 +28,25 @@ struct TagnFolder {
     }
 };
 
-TEST(TagnFaults, AnOutputDriveThatCannotBeWrittenGivesTheDirectoryMessage) {
+TEST(TagnFaults, AnOutputDriveThatCannotBeWrittenIsWriteProtectedNotFull) {
     if (runningAsRoot()) GTEST_SKIP() << "root writes into a read-only folder";
     TagnFolder f;
     fs::permissions(f.drive, fs::perms::owner_read | fs::perms::owner_exec);
     const RunResult r = f.run("");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(directoryFull), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(writeProtected), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(f.drive / "HELLO.BAS"));
 }
 
-TEST(TagnFaults, ADeviceThatTakesNoByteGivesTheDiskFullMessage) {
+TEST(TagnFaults, ADeviceBehindTheOutputNameIsRefused) {
     TagnFolder f;
     fs::create_symlink("/dev/full", f.drive / "HELLO.BAS");
-    // A device is no existing file: no overwrite question comes.
     const RunResult r = f.run("");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(diskFull), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Pass 2:"), std::string::npos) << "the reports follow";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("is not a file on this diskette"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Pass 2:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "tagn: " + (f.drive / "HELLO.BAS").string() +
+                         ": a symbolic link that leads out of the drive's folder\n");
 }
 
 // The old translation must survive a replacement that cannot be finished.
@@ -56,7 +57,7 @@ TEST(TagnFaults, AnExistingOutputFileSurvivesADisketteThatFillsUp) {
     // Every file the program writes stops at 20 bytes: the new translation
     // (about 40 bytes) cannot be written whole.
     const RunResult r = f.run("y\n", 20);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find(diskFull), std::string::npos) << r.out;
     EXPECT_TRUE(readFile(f.drive / "HELLO.BAS") == old) << "the old output was lost to a partial one";
 }

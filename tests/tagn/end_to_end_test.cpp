@@ -49,7 +49,7 @@ TEST(EndToEnd, QuestionsAnsweredYesThenNo) {
     a.put("LOOP.TXT", source);
     a.put("LOOP.BAS", "keep me");
     RunResult r = Tagn(a, {"LOOP.TXT"}, "yn");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(a.read("LOOP.BAS"), "keep me");
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" +
                          "\r\nWarning: Input file extension is not .TGS.\r\nOK to proceed? (y/n): y\r\n" +
@@ -66,7 +66,7 @@ TEST(EndToEnd, StandardInputEndingEndsAsNo) {
     ScratchFolder a;
     a.put("LOOP.TXT", source);
     RunResult r = Tagn(a, {"LOOP.TXT"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(a.has("LOOP.BAS"));
     EXPECT_TRUE(r.out.ends_with("OK to proceed? (y/n): \r\n"));
 }
@@ -79,7 +79,7 @@ TEST(EndToEnd, DrivesAreFoldersOfTheHostOptions) {
     EXPECT_EQ(b.read("LOOP.BAS"), numbered);
 
     r = Tagn(cwd, {"--drive", "B=" + b.str(), "B:LOOP"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    1 labelled statement(s) found.\r\n" +
                          "\r\nWarning: existing file LOOP    .BAS will be overwritten." +
                          "\r\nOK to proceed? (y/n): \r\n");
@@ -108,8 +108,10 @@ TEST(EndToEnd, ADisketteThatFillsUpKeepsWhatWasWrittenAndReports) {
     ScratchFolder a;
     a.put("LOOP.TGS", CrLf({"!TOP PRINT \"HI\"", "PRINT 2", "PRINT 3", "GOTO !TOP"}) + eof);
     RunResult r = Tagn(a, {"LOOP"}, {}, 30);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(a.read("LOOP.BAS"), "10 PRINT \"HI\"\r\n20 PRINT 2\r\n30 ");
+    EXPECT_EQ(r.status, 1);
+    // The file ends with the last whole line, not with part of the next.
+    EXPECT_EQ(a.read("LOOP.BAS"), "10 PRINT \"HI\"\r\n20 PRINT 2\r\n");
+    EXPECT_EQ(r.err, "tagn: LOOP.BAS: File too large\n");
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    1 labelled statement(s) found.\r\n" +
                          "\r\nDiskette full, cannot write output file.\r\n" +
                          "\r\nPass 2:    0 label(s) substituted.\r\n");
@@ -126,7 +128,7 @@ TEST(EndToEnd, TheHostsLimitOnFileSizesIsAFullDiskette) {
                              {"-c", "ulimit -f 2 && exec /usr/bin/env --default-signal=XFSZ " +
                                         std::string(TAGN_BINARY) + " P"},
                              inFolder(a.path()));
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    0 labelled statement(s) found.\r\n" +
                          "\r\nDiskette full, cannot write output file.\r\n" +
                          "\r\nPass 2:    0 label(s) substituted.\r\n");
@@ -148,7 +150,7 @@ TEST(EndToEnd, AReaderOfTheConsoleThatGoesAwayDoesNotCutTheOutputShort) {
                    " P; echo $? >STATUS) | head -c 1 >/dev/null"},
         inFolder(a.path()));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(a.read("STATUS"), "0\n");
+    EXPECT_EQ(a.read("STATUS"), "1\n");  // the labels were undefined
     std::optional<std::string> output = a.read("P.BAS");
     ASSERT_TRUE(output);
     EXPECT_TRUE(output->ends_with("60000 X 0\r\n" + eof));

@@ -78,12 +78,12 @@ TEST(Terminal, CtrlCAtTheQuestionEndsWithoutOutput) {
     t.send({"C-c"});
     ASSERT_TRUE(t.waitFor("ALL-DONE")) << t.pane();
     std::string pane = t.pane();
-    EXPECT_NE(pane.find("OK to proceed? (y/n): ^C\n\nTAGN-ENDED 0\nicanon"), std::string::npos)
+    EXPECT_NE(pane.find("OK to proceed? (y/n): ^C\n\nTAGN-ENDED 1\nicanon"), std::string::npos)
         << ::testing::PrintToString(pane);
     EXPECT_FALSE(a.has("LOOP.BAS"));
 }
 
-TEST(Terminal, CtrlCAtTheNamePromptEndsWithStatusZero) {
+TEST(Terminal, CtrlCAtTheNamePromptEndsWithStatusOne) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     ScratchFolder a;
     // The shell catches the interrupt too, so that it lives on to report.
@@ -95,7 +95,7 @@ TEST(Terminal, CtrlCAtTheNamePromptEndsWithStatusZero) {
     t.send({"C-c"});
     ASSERT_TRUE(t.waitFor("ALL-DONE")) << t.pane();
     std::string pane = t.pane();
-    EXPECT_NE(pane.find("Enter input file name: PR^C\nTAGN-ENDED 0\nicanon"), std::string::npos)
+    EXPECT_NE(pane.find("Enter input file name: PR^C\nTAGN-ENDED 1\nicanon"), std::string::npos)
         << ::testing::PrintToString(pane);
 }
 
