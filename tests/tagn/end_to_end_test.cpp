@@ -156,5 +156,98 @@ TEST(EndToEnd, AReaderOfTheConsoleThatGoesAwayDoesNotCutTheOutputShort) {
     EXPECT_TRUE(output->ends_with("60000 X 0\r\n" + eof));
 }
 
+// ---- for scripts ------------------------------------------------------------
+
+TEST(Scripts, ExitStatusAndProblemLines) {
+    ScratchFolder a;
+    a.put("GOOD.TGS", source);
+    a.put("BAD.TGS", CrLf({"!A PRINT 1", "!A PRINT 2", "", "GOTO !B"}) + eof);
+    a.put("TWICE.TGS", CrLf({"!A PRINT 1", "!A PRINT 2", "GOTO !A"}) + eof);
+    RunResult r = Tagn(a, {"GOOD"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    r = Tagn(a, {"TWICE"});
+    EXPECT_EQ(r.status, 0) << "a label defined twice is a warning";
+    EXPECT_EQ(r.err, "TWICE.TGS:2: label !A defined again: references go to its first definition, line 1\n");
+    r = Tagn(a, {"BAD"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "BAD.TGS:2: label !A defined again: references go to its first definition, line 1\n"
+              "BAD.TGS:4: label !B not defined, 0 substituted\n");
+    EXPECT_EQ(a.read("BAD.BAS"), CrLf({"10 PRINT 1", "20 PRINT 2", "30 GOTO 0"}) + eof);
+    r = Tagn(a, {"MISSING"});
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Scripts, ANameWithASlashIsAHostPathWhoseFolderIsTheDefaultDrive) {
+    ScratchFolder cwd;
+    std::filesystem::create_directories(cwd.path() / "basic" / "games");
+    cwd.put("basic/games/loop.tgs", CrLf({"!TOP PRINT 1", "GOTO !NOWHERE"}) + eof);
+    RunResult r = Tagn(cwd, {"basic/games/LOOP"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(cwd.read("basic/games/LOOP.BAS"), CrLf({"10 PRINT 1", "20 GOTO 0"}) + eof);
+    EXPECT_EQ(r.err, "basic/games/loop.tgs:2: label !NOWHERE not defined, 0 substituted\n");
+
+    r = Tagn(cwd, {(cwd.path() / "basic" / "games" / "loop.tgs").string()}, "y");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("existing file LOOP    .BAS will be overwritten"), std::string::npos);
+    EXPECT_EQ(cwd.names(), std::vector<std::string>{"basic"});
+}
+
+TEST(Scripts, StartAndStepOptions) {
+    ScratchFolder a;
+    a.put("LOOP.TGS", source);
+    RunResult r = Tagn(a, {"--start", "100", "--step=1", "LOOP"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(a.read("LOOP.BAS"), CrLf({"100 PRINT \"HI\"", "101 GOTO 100"}) + eof);
+    for (std::vector<std::string> args : {std::vector<std::string>{"--start", "0", "LOOP"},
+                                          {"--start", "65530", "LOOP"},
+                                          {"--step", "x", "LOOP"},
+                                          {"--step", "-1", "LOOP"},
+                                          {"--step", "5", "--step", "6", "LOOP"}}) {
+        r = Tagn(a, args);
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_EQ(r.out, "") << args[1];
+        EXPECT_TRUE(r.err.starts_with("tagn: ")) << r.err;
+    }
+    r = Tagn(a, {"--help"});
+    EXPECT_NE(r.out.find("  --start N "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  --step M "), std::string::npos) << r.out;
+}
+
+// Standard streams closed by the caller are opened on the null device: the
+// messages never land in the output program, and the questions are never
+// answered from the input file.
+TEST(Scripts, ClosedStandardStreamsDoNotReachTheFiles) {
+    ScratchFolder a;
+    a.put("LOOP.TGS", source);
+    RunResult r = runProgram("/bin/sh", {"-c", std::string(TAGN_BINARY) + " LOOP >&-"}, inFolder(a.path()));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(a.read("LOOP.BAS"), numbered);
+
+    // "y" early in the source would answer the extension question.
+    ScratchFolder b;
+    b.put("YES.TXT", CrLf({"!y PRINT 1", "GOTO !y"}) + eof);
+    r = runProgram("/bin/sh", {"-c", std::string(TAGN_BINARY) + " YES.TXT <&-"}, inFolder(b.path()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(b.has("YES.BAS"));
+    EXPECT_TRUE(r.out.ends_with("OK to proceed? (y/n): \r\n")) << r.out;
+}
+
+// The name prompt keeps 14 characters of a line, however long the line.
+TEST(Scripts, AnEndlessNameLineHoldsNoMoreMemory) {
+    if (!std::filesystem::exists("/usr/bin/time")) GTEST_SKIP() << "GNU time is not installed";
+    ScratchFolder a;
+    a.put("ZEROS", "");
+    std::filesystem::resize_file(a.path() / "ZEROS", 64u << 20);  // 64 MB of zero bytes, no line end
+    RunResult r = runProgram("/bin/sh",
+                             {"-c", "/usr/bin/time -f 'RSS %M' " + std::string(TAGN_BINARY) + " <ZEROS >/dev/null"},
+                             inFolder(a.path()));
+    EXPECT_EQ(r.status, 1);
+    const std::size_t at = r.err.rfind("RSS ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_LT(std::stol(r.err.substr(at + 4)), 16 * 1024) << "kilobytes at most";
+}
+
 }  // namespace
 }  // namespace tagn_test
