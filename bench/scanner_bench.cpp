@@ -14,11 +14,13 @@
 #include "platform/keyboard.h"
 #include "platform/pc.h"
 #include "platform/printer.h"
-#include "platform/text_file.h"
+#include "platform/byte_file.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/reference_table.h"
 #include "symtally/engine/reserved_words.h"
 #include "symtally/engine/source_scanner.h"
+#include "symtally/shell/reserved_word_file.h"
+#include "symtally/shell/screen_engine_host.h"
 #include "symtally/shell/symtally.h"
 
 namespace {
@@ -89,10 +91,12 @@ void ScanOneMegabyte(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) {
         symtally::clearTable(rig.engine->table);
-        platform::TextFileReader source;
-        if (source.open(rig.drives, 'A', "BIG.BAS") != platform::fileError::none) std::abort();
+        platform::ByteFileReader file;
+        if (file.open(rig.drives, 'A', "BIG.BAS") != platform::fileError::none) std::abort();
+        symtally::ProgramReader source(file);
+        symtally::ScreenEngineHost host(*rig.sym);
         try {
-            symtally::SourceScanner(*rig.sym, *rig.engine).scan(source, "1", "65529");
+            symtally::SourceScanner(host, *rig.engine).scan(source, "1", "65529");
         } catch (const platform::ProgramEnd&) {
             std::string screen;
             for (int r = 0; r < 25; ++r) screen += rig.pc.screen.rowText(r) + "\n";
