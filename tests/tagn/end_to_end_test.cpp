@@ -138,7 +138,7 @@ TEST(EndToEnd, AReaderOfTheConsoleThatGoesAwayDoesNotCutTheOutputShort) {
     // The test runs the program with the broken-pipe signal in its default
     // action, as a shell does.
     ScratchFolder a;
-    if (Tagn(a, {}).status != 0 ||
+    if (Tagn(a, {"--version"}).status != 0 ||
         runProgram("/usr/bin/env", {"--default-signal=PIPE", "true"}, inFolder(a.path())).status != 0)
         GTEST_SKIP() << "env cannot restore a signal's default action";
     std::string lines;
