@@ -180,6 +180,9 @@ int runHost(int argc, char** argv, const HostSpec& spec, const Program& program)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const HostOptions& options = *parsed.options;
+    if (spec.beforeStart) {
+        if (const std::optional<int> status = spec.beforeStart(options)) return *status;
+    }
     if (!spec.screen) return runConsole(spec, options, program);
     if (options.keys) return runHeadless(spec, options, program);
     return runTerminal(spec, options, program);

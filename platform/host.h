@@ -39,6 +39,8 @@ struct ProgramOption {
     std::string help;   // the --help text after the option, lines joined by '\n'
 };
 
+struct HostOptions;
+
 struct HostSpec {
     std::string name;        // "symtally"
     std::string version;     // shown by --version
@@ -51,6 +53,11 @@ struct HostSpec {
     std::string driveIs = "the folder PATH";
     // Options of the program itself, listed in --help after the host's.
     std::vector<ProgramOption> programOptions;
+    // Runs once the options are read, before any backend starts. A status it
+    // returns ends the run there: a check of the options that failed (it has
+    // said why on standard error), or a job of the program's own that needs
+    // no screen.
+    std::function<std::optional<int>(const HostOptions&)> beforeStart;
 };
 
 struct HostOptions {
