@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/drives.h"
-#include "platform/keyboard.h"
+#include "platform/headless_keyboard.h"
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "platform/byte_file.h"
@@ -26,13 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoKeys : public platform::Keyboard {
-public:
-    platform::Key readKey() override { throw platform::ProgramEnd{3}; }
-    bool keyWaiting() override { return false; }
-    void discardTypeAhead() override {}
-};
 
 // The name of symbol `i`: two letters and digits, never a reserved word.
 std::string symbolName(int i) { return "Q" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i); }
@@ -58,7 +51,7 @@ std::string generateProgram(std::size_t bytes) {
 
 struct Rig {
     fs::path folder;
-    NoKeys keys;
+    platform::HeadlessKeyboard keys;  // none: a wait for a key ends the run
     platform::Pc pc{keys};
     platform::Drives drives;
     platform::Printer printer{"/dev/null", {}};

@@ -16,6 +16,10 @@ bool HeadlessKeyboard::keyWaiting() {
     return next_ < keys_.size() && keys_[next_].ahead;
 }
 
+void HeadlessKeyboard::type(std::string_view text, bool ahead) {
+    for (unsigned char c : text) press(Key::character(c), ahead);
+}
+
 void HeadlessKeyboard::discardTypeAhead() {
     while (keyWaiting()) ++next_;
 }

@@ -8,6 +8,7 @@
 // Several marked keys in a row are all typed ahead together.
 #pragma once
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_script.h"
@@ -17,7 +18,15 @@ namespace platform {
 
 class HeadlessKeyboard : public Keyboard {
 public:
+    HeadlessKeyboard() = default;
     explicit HeadlessKeyboard(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
+
+    // More keys at the end of the script, as tests and fuzz targets feed
+    // them: one key, or a plain character key for each byte of `text`.
+    void press(Key key, bool ahead = false) { keys_.push_back({key, ahead}); }
+    void type(std::string_view text, bool ahead = false);
+    // How many keys of the script are still to be read.
+    std::size_t keysLeft() const { return keys_.size() - next_; }
 
     // The next key of the script. When none is left the program ends here
     // with exit status 3 (`scriptEnded()` then tells the host why).
