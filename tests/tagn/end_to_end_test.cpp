@@ -219,11 +219,12 @@ TEST(Scripts, StartAndStepOptions) {
 // messages never land in the output program, and the questions are never
 // answered from the input file.
 TEST(Scripts, ClosedStandardStreamsDoNotReachTheFiles) {
+    // The undefined-label message comes while the output is open.
     ScratchFolder a;
-    a.put("LOOP.TGS", source);
+    a.put("LOOP.TGS", CrLf({"!TOP PRINT 1", "GOTO !NOWHERE"}) + eof);
     RunResult r = runProgram("/bin/sh", {"-c", std::string(TAGN_BINARY) + " LOOP >&-"}, inFolder(a.path()));
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(a.read("LOOP.BAS"), numbered);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(a.read("LOOP.BAS"), CrLf({"10 PRINT 1", "20 GOTO 0"}) + eof);
 
     // "y" early in the source would answer the extension question.
     ScratchFolder b;
