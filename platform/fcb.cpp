@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/drive_letter.h"
+
 namespace platform {
 
 bool FcbName::nameBlank() const {
@@ -98,7 +100,7 @@ std::string FcbServices::dosName(const FcbName& name) {
 
 char FcbServices::driveLetter(int drive) const {
     if (drive == 0) return defaultDrive_;
-    if (drive >= 1 && drive <= 4) return static_cast<char>('A' + drive - 1);
+    if (drive >= 1 && drive <= driveCount) return static_cast<char>('A' + drive - 1);
     return 0;
 }
 
