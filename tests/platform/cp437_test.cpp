@@ -60,7 +60,7 @@ TEST(Cp437, Utf8TextBackToCodes) {
     EXPECT_EQ(utf8ToCp437("a€b"), "a?b");
     EXPECT_EQ(utf8ToCp437("\xFFx\x80"), "?x?");
     EXPECT_EQ(utf8ToCp437("x\xE2\x94"), "x??");
-    EXPECT_EQ(utf8ToCp437("\xC0\x80\xE0\x81\x81"), "?????");
+    EXPECT_EQ(utf8ToCp437("\xC0\x80\xE0\x81\x81"), "???");  // C0 and 80 stray, E0 81 81 overlong
 }
 
 }  // namespace
