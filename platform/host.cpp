@@ -11,10 +11,13 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <new>
 
 #include "platform/console_keyboard.h"
+#include "platform/end_signals.h"
 #include "platform/events_file.h"
 #include "platform/headless_keyboard.h"
+#include "platform/host_notes.h"
 #include "platform/key_script.h"
 #include "platform/output_file.h"
 #include "platform/screen_file.h"
@@ -29,6 +32,25 @@ namespace {
 void say(const HostSpec& spec, const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", spec.name.c_str(), oneLine(line).c_str());
 }
+
+// The signal that ended the run, raised again once everything is done.
+int endedBySignal = 0;
+
+// A keyboard that ends the program when an end signal is pending, before
+// the program reads or tests for a key.
+struct SignalAwareKeyboard : Keyboard {
+    explicit SignalAwareKeyboard(Keyboard& keys) : to(keys) {}
+    Key readKey() override {
+        endSignals::endIfPending();
+        return to.readKey();
+    }
+    bool keyWaiting() override {
+        endSignals::endIfPending();
+        return to.keyWaiting();
+    }
+    void discardTypeAhead() override { to.discardTypeAhead(); }
+    Keyboard& to;
+};
 
 // What a backend adds to the common end of a run.
 struct Backend {
@@ -64,21 +86,31 @@ int runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options, const P
         program(pc, options);
     } catch (const ProgramEnd& end) {
         status = end.status;
+        endedBySignal = end.signal;
+    } catch (const std::bad_alloc&) {
+        failure = "out of memory";
+        status = 1;
     } catch (const std::exception& e) {
-        failure = e.what();
+        failure = "unexpected failure: " + std::string(e.what());
         status = 1;
     } catch (...) {
-        failure = "unknown exception";
+        failure = "unexpected failure: unknown exception";
         status = 1;
     }
+    // From here on the end runs whole: further end signals wait for it.
+    endSignals::holdEnds();
 
     // Every end is told as its last event.
     std::string exitEvent = "exit " + std::to_string(status);
     if (pc.events().empty() || pc.events().back() != exitEvent) pc.record(exitEvent);
 
     if (backend.restore) backend.restore();
-    if (!failure.empty()) say(spec, "unexpected failure: " + failure);
+    if (!failure.empty()) say(spec, failure);
     if (!writeFiles() && status == 0) status = 1;
+    for (const std::string& line : takeHostFailures()) say(spec, line);
+    std::vector<std::string> workDone = takeWorkDone();
+    if (backend.restore && endedBySignal == 0)
+        for (const std::string& line : workDone) std::printf("%s\n", oneLine(line).c_str());
     if (backend.scriptEnded && backend.scriptEnded()) std::fputs("key script ended\n", stderr);
     std::fflush(stdout);
     return status;
@@ -127,7 +159,9 @@ int runHeadless(const HostSpec& spec, const HostOptions& options, const Program&
         return exitBadOptions;
     }
     HeadlessKeyboard keyboard(std::move(script.keys));
-    Pc pc(keyboard);
+    SignalAwareKeyboard aware(keyboard);
+    Pc pc(aware);
+    pc.clock.onRead = []() { endSignals::endIfPending(); };
     if (options.clock)
         Clock::parseStart(*options.clock, pc.clock, true);
     else
@@ -181,8 +215,12 @@ int runHost(int argc, char** argv, const HostSpec& spec, const Program& program)
     }
     const HostOptions& options = *parsed.options;
     if (!spec.screen) return runConsole(spec, options, program);
-    if (options.keys) return runHeadless(spec, options, program);
-    return runTerminal(spec, options, program);
+
+    endSignals::install();
+    const int status = options.keys ? runHeadless(spec, options, program) : runTerminal(spec, options, program);
+    endSignals::uninstall();
+    if (endedBySignal != 0) endSignals::raiseDefault(endedBySignal);
+    return status;
 }
 
 std::string oneLine(std::string text) {

@@ -97,10 +97,16 @@ int runHost(int argc, char** argv, const HostSpec& spec, const Program& program)
 
 // Makes the process safe to run whatever its parent left it: standard
 // streams that are closed are opened on the null device (so that no file the
-// program opens later becomes its standard output or input), and a file-size
-// limit makes a write fail instead of killing the program. runHost does it
-// first; a main that works before runHost calls it itself.
+// program opens later becomes its standard output or input); a file-size
+// limit and a pipe whose reader has gone make a write fail instead of killing
+// the program; an exception that escapes everything (out of memory where no
+// exception may pass) gives the terminal back and ends with one line and
+// exit status 1. runHost does it first; a main that works before runHost
+// calls it itself.
 void prepareProcess();
+// Puts back the actions for SIGPIPE and SIGXFSZ that the process inherited,
+// for a program that it starts in its own place.
+void restoreInheritedSignals();
 
 // A message as one line of standard error: every control character of it
 // (a line end in an option's value, say) shows as "?".

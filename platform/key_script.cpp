@@ -16,10 +16,10 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 28> namedKeys{{
-    {"enter", Key::character(13)},
-    {"esc", Key::character(27)},
-    {"tab", Key::character(9)},
-    {"bs", Key::character(8)},
+    {"enter", Key::character(ascii::enter)},
+    {"esc", Key::character(ascii::escape)},
+    {"tab", Key::character(ascii::tab)},
+    {"bs", Key::character(ascii::backspace)},
     {"space", Key::character(32)},
     {"lt", Key::character('<')},
     {"up", Key::scan(scan::up)},
@@ -34,16 +34,16 @@ constexpr std::array<NamedKey, 28> namedKeys{{
     {"del", Key::scan(scan::del)},
     {"s-tab", Key::scan(scan::shiftTab)},
     {"c-end", Key::scan(scan::ctrlEnd)},
-    {"f1", Key::scan(59)},
-    {"f2", Key::scan(60)},
-    {"f3", Key::scan(61)},
-    {"f4", Key::scan(62)},
-    {"f5", Key::scan(63)},
-    {"f6", Key::scan(64)},
-    {"f7", Key::scan(65)},
-    {"f8", Key::scan(66)},
-    {"f9", Key::scan(67)},
-    {"f10", Key::scan(68)},
+    {"f1", Key::scan(scan::f(1))},
+    {"f2", Key::scan(scan::f(2))},
+    {"f3", Key::scan(scan::f(3))},
+    {"f4", Key::scan(scan::f(4))},
+    {"f5", Key::scan(scan::f(5))},
+    {"f6", Key::scan(scan::f(6))},
+    {"f7", Key::scan(scan::f(7))},
+    {"f8", Key::scan(scan::f(8))},
+    {"f9", Key::scan(scan::f(9))},
+    {"f10", Key::scan(scan::f(10))},
 }};
 
 constexpr std::string_view aheadName = "ahead";

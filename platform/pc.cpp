@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host.h"
 #include "platform/host_runnable.h"
 
 namespace platform {
@@ -65,6 +66,7 @@ ExecResult Pc::exec(const std::string& hostPath) {
     record("exec " + hostPath);
     if (beforeExec) beforeExec();
     std::fflush(nullptr);  // nothing written by this program may be lost
+    restoreInheritedSignals();
     char* argv[] = {const_cast<char*>(hostPath.c_str()), nullptr};
     ::execv(hostPath.c_str(), argv);
 

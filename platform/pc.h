@@ -18,6 +18,7 @@ namespace platform {
 // returns `status` from main. Programs never catch it.
 struct ProgramEnd {
     int status = 0;
+    int signal = 0;  // the signal that ended it, raised again once all is done
 };
 
 enum class ExecResult {
