@@ -108,6 +108,12 @@ std::unique_ptr<Terminal> Terminal::open(const TextScreen& screen, std::string& 
         int code = key_defined(s.sequence);
         if (code < 0) continue;  // clashes with a longer sequence the terminal knows
         if (code == 0) {
+            // A code of our own that no key of the terminal's description
+            // (its extended keys among them) already has.
+            while (char* taken = keybound(customCode, 0)) {
+                std::free(taken);
+                ++customCode;
+            }
             code = customCode++;
             define_key(s.sequence, code);
         }
