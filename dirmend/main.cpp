@@ -34,6 +34,7 @@ platform::HostSpec dirmendSpec() {
     spec.maxArguments = 1;
     spec.arguments = "[IMAGE]";
     spec.driveIs = "the 163,840-byte diskette image file PATH";
+    spec.driveKind = platform::DriveKind::imageFile;
     spec.screen = true;
     return spec;
 }

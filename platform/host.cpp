@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -182,6 +184,10 @@ int runTerminal(const HostSpec& spec, const HostOptions& options, const Program&
     Pc pc(keyboard);
     if (options.clock) Clock::parseStart(*options.clock, pc.clock, false);
 
+    if (options.printer == "-") {
+        say(spec, "--printer - needs --keys: standard output is the terminal that shows the screen");
+        return exitBadOptions;
+    }
     std::string error;
     std::unique_ptr<Terminal> terminal = Terminal::open(pc.screen, error);
     if (!terminal) {
@@ -214,6 +220,10 @@ int runHost(int argc, char** argv, const HostSpec& spec, const Program& program)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const HostOptions& options = *parsed.options;
+    if (std::string error = checkHostOptions(spec, options); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return exitBadOptions;
+    }
     if (!spec.screen) return runConsole(spec, options, program);
 
     endSignals::install();
@@ -227,6 +237,20 @@ std::string oneLine(std::string text) {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
     return text;
+}
+
+std::string currentFolder() {
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).string();
+    return error || folder.empty() ? std::string(".") : folder;
+}
+
+std::string userDataFolder(const std::string& program) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/" + program;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/" + program;
+    return {};
 }
 
 std::string executableDir() {

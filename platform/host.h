@@ -39,6 +39,9 @@ struct ProgramOption {
     std::string help;   // the --help text after the option, lines joined by '\n'
 };
 
+// What --drive X=PATH names.
+enum class DriveKind { folder, imageFile };
+
 struct HostSpec {
     std::string name;        // "symtally"
     std::string version;     // shown by --version
@@ -49,6 +52,7 @@ struct HostSpec {
     std::string arguments;   // the plain arguments in the usage line: "[FILE]"
     // What --drive X=PATH makes of PATH, for --help.
     std::string driveIs = "the folder PATH";
+    DriveKind driveKind = DriveKind::folder;
     // Options of the program itself, listed in --help after the host's.
     std::vector<ProgramOption> programOptions;
 };
@@ -56,6 +60,7 @@ struct HostSpec {
 struct HostOptions {
     std::map<char, std::string> drives;  // 'A'..'D' -> PATH as given
     char defaultDrive = 'A';
+    bool defaultDriveGiven = false;
     std::optional<std::string> printer;
     std::vector<PrinterFault> printerFaults;
     std::optional<std::string> keys, screenFile, eventsFile, clock;
@@ -81,6 +86,12 @@ struct ParseResult {
     std::string message;
 };
 ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string>& args);
+
+// What the host finds wrong with well-formed options before the program
+// starts: a drive PATH that is not there or not of the kind the program
+// takes, two of --printer, --screen, --events (and --keys) naming one file.
+// Returns the one-line message, empty when all is well.
+std::string checkHostOptions(const HostSpec& spec, const HostOptions& options);
 
 // The text of --help: usage line, the options the program takes, the key
 // script, the files written at the end, the exit statuses, then
@@ -114,5 +125,13 @@ std::string oneLine(std::string text);
 
 // The folder that holds the running executable.
 std::string executableDir();
+
+// The current folder; "." when the host cannot tell it.
+std::string currentFolder();
+
+// The user's own data folder for `program`: $XDG_DATA_HOME/program, else
+// ~/.local/share/program; empty when neither can be told (a relative
+// XDG_DATA_HOME is not used, as the XDG rules say).
+std::string userDataFolder(const std::string& program);
 
 }  // namespace platform

@@ -48,7 +48,7 @@ TEST(TerminalForms, EveryKeyIsKnownInEveryFormWhateverTermSays) {
         for (const Form& form : forms) {
             // One key at a time on a blank row; the next is sent once this
             // one is shown.
-            pane.keys("n");
+            pane.send({"-l", "!"});
             pane.send(hexKeys(form.sequence));
             pane.keys("z");
             const std::string shown = "k" + std::to_string(form.scanCode) + " c122";
@@ -76,7 +76,7 @@ TEST(TerminalForms, GlyphsComeInTheLocalesCharacterSet) {
     Pane pane(dir, echoScript(dir, "", "export LOCPATH='" + locales + "' LANG=en_US.ISO-8859-1 LC_ALL=en_US.ISO-8859-1"));
     ASSERT_TRUE(pane.shows("echo")) << pane.capture();
     pane.command({"pipe-pane", "-t", "t", "-o", "cat > '" + (dir / "bytes").string() + "'"});
-    pane.keys("g");
+    pane.send({"-l", "%"});
     ASSERT_TRUE(pane.shows("glyphs")) << pane.capture();
     pane.command({"pipe-pane", "-t", "t"});
     const std::string bytes = readFile(dir / "bytes");
