@@ -27,7 +27,7 @@ const char* const usage =
 platform::HostSpec dirmendSpec() {
     platform::HostSpec spec;
     spec.name = "dirmend";
-    spec.version = "1.0";
+    spec.version = PROGRAM_VERSION;
     spec.usage = usage;
     spec.options = platform::optDrive | platform::optDefaultDrive | platform::optKeys | platform::optScreen |
                    platform::optEvents | platform::optClock;

@@ -34,7 +34,7 @@ const char* const usageText =
 platform::HostSpec symtallySpec() {
     platform::HostSpec spec;
     spec.name = "symtally";
-    spec.version = "1.0";
+    spec.version = PROGRAM_VERSION;
     spec.usage = usageText;
     spec.options = platform::optDrive | platform::optPrinter | platform::optPrinterTimeouts | platform::optKeys |
                    platform::optScreen | platform::optEvents | platform::optClock;

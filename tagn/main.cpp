@@ -25,7 +25,7 @@ const char* const usage =
 int main(int argc, char** argv) {
     platform::HostSpec spec;
     spec.name = "tagn";
-    spec.version = "1.0";
+    spec.version = PROGRAM_VERSION;
     spec.usage = usage;
     spec.options = platform::optDrive | platform::optDefaultDrive | platform::optClock;
     // DOS hands a program its whole command tail; TAGN takes the first

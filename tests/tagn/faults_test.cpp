@@ -5,7 +5,7 @@
 // output file is either as it was or whole and new.
 #include <gtest/gtest.h>
 
-#include "tests/faults/support/fault_run.h"
+#include "tests/support/fault_run.h"
 
 namespace faults {
 namespace {
@@ -24,7 +24,7 @@ struct TagnFolder {
         RunOptions options;
         options.input = answers;
         options.fileSizeLimit = limit;
-        return runProgram(TAGN_BIN, {"--drive", "A=" + drive.string(), "HELLO.TGS"}, options);
+        return runProgram(TAGN_BINARY, {"--drive", "A=" + drive.string(), "HELLO.TGS"}, options);
     }
 };
 

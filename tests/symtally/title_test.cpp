@@ -1,7 +1,7 @@
 // The title prompt and the start of the companion program PLEDGE.
 #include <sys/stat.h>
 
-#include "tests/symtally/e2e/symtally_run.h"
+#include "tests/symtally/symtally_run.h"
 
 namespace symtally::e2e {
 namespace {

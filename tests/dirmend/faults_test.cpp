@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/faults/support/fault_run.h"
+#include "tests/support/fault_run.h"
 #include "tests/support/tmux_session.h"
 
 namespace faults {

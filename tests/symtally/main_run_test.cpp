@@ -1,6 +1,6 @@
 // Whole runs from the title to the last printed page, and the two ways a
 // key stops the program.
-#include "tests/symtally/e2e/symtally_run.h"
+#include "tests/symtally/symtally_run.h"
 
 namespace symtally::e2e {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "tests/platform/host/echo_pane.h"
+#include "tests/platform/echo_pane.h"
 
 namespace platform::testing {
 namespace {

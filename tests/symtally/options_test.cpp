@@ -1,6 +1,6 @@
 // The options phase: the list, the option-number question's edge cases, the
 // values stored for each option, and saving where the file was found.
-#include "tests/symtally/e2e/symtally_run.h"
+#include "tests/symtally/symtally_run.h"
 
 namespace symtally::e2e {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "tests/platform/host/echo_pane.h"
+#include "tests/platform/echo_pane.h"
 
 namespace platform::testing {
 namespace {

@@ -25,7 +25,7 @@ using test_support::readFile;
 using test_support::shellQuote;
 using test_support::writeFile;
 
-inline fs::path fixture(const std::string& name) { return fs::path(E2E_DIR) / "fixtures" / name; }
+inline fs::path fixture(const std::string& name) { return fs::path(FIXTURES) / name; }
 
 struct SymtallyRun {
     test_support::ScratchFolder folder{"symtally-e2e"};
@@ -99,7 +99,7 @@ struct SymtallyRun {
 // Compares `actual` with golden/`name`, or writes it there when
 // SYMTALLY_UPDATE_GOLDEN is set.
 inline void expectGolden(const std::string& name, const std::string& actual) {
-    const fs::path path = fs::path(E2E_DIR) / "golden" / name;
+    const fs::path path = fs::path(GOLDEN_DIR) / name;
     const char* update = std::getenv("SYMTALLY_UPDATE_GOLDEN");
     if (update && *update == '1') {
         writeFile(path, actual);

@@ -4,7 +4,7 @@
 // file as it was.
 #include <gtest/gtest.h>
 
-#include "tests/faults/support/fault_run.h"
+#include "tests/support/fault_run.h"
 
 namespace faults {
 namespace {

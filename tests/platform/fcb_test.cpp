@@ -7,10 +7,11 @@
 
 #include "platform/drives.h"
 #include "platform/fcb.h"
-#include "support/tagn_folder.h"
+#include "tests/support/scratch_folder.h"
 
-namespace tagn_test {
 namespace {
+
+using test_support::ScratchFolder;
 
 struct ParseCase {
     std::string text;
@@ -124,4 +125,3 @@ TEST(FcbFiles, NamesThatNameNoFileAreNeitherFoundNorMade) {
 }
 
 }  // namespace
-}  // namespace tagn_test

@@ -1,6 +1,6 @@
 // The run dialog: the back key at every question, the end of the list, and
 // the names of the programs.
-#include "tests/symtally/e2e/symtally_run.h"
+#include "tests/symtally/symtally_run.h"
 
 namespace symtally::e2e {
 namespace {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/symtally/e2e/symtally_run.h"
+#include "tests/symtally/symtally_run.h"
 #include "tests/support/tmux_session.h"
 
 namespace symtally::e2e {
