@@ -73,7 +73,9 @@ bool regularFileInside(const std::string& folder, const fs::path& path) {
 
 void Drives::map(char letter, std::string folder) {
     const int i = driveIndex(letter);
-    if (i >= 0) folders_[static_cast<std::size_t>(i)] = std::move(folder);
+    if (i < 0) return;
+    folders_[static_cast<std::size_t>(i)] = std::move(folder);
+    delivered_[static_cast<std::size_t>(i)].clear();
 }
 
 void Drives::mapOverDelivered(char letter, std::string folder, std::string delivered) {

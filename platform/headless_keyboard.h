@@ -8,6 +8,9 @@
 // Several marked keys in a row are all typed ahead together.
 #pragma once
 #include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/key_script.h"
@@ -18,6 +21,14 @@ namespace platform {
 class HeadlessKeyboard : public Keyboard {
 public:
     explicit HeadlessKeyboard(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
+    // The keys of a script's text, read as they are needed; the text has
+    // been checked (checkKeyScript).
+    static HeadlessKeyboard fromText(std::string scriptText) {
+        HeadlessKeyboard keyboard({});
+        keyboard.text_ = std::make_unique<const std::string>(std::move(scriptText));
+        keyboard.reader_.emplace(*keyboard.text_);
+        return keyboard;
+    }
 
     // The next key of the script. When none is left the program ends here
     // with exit status 3 (`scriptEnded()` then tells the host why).
@@ -30,8 +41,15 @@ public:
     static constexpr int endedStatus = 3;
 
 private:
+    // The key to come, nothing at the end; `advance` passes it.
+    const ScriptKey* peek();
+    void advance();
+
     std::vector<ScriptKey> keys_;
     std::size_t next_ = 0;
+    std::unique_ptr<const std::string> text_;
+    std::optional<KeyScriptReader> reader_;
+    std::optional<ScriptKey> peeked_;
     bool ended_ = false;
 };
 

@@ -4,6 +4,7 @@
 // events files are written, and the exit status is returned.
 #include "platform/host.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -114,7 +115,13 @@ int runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options, const P
     if (backend.restore && endedBySignal == 0)
         for (const std::string& line : workDone) std::printf("%s\n", oneLine(line).c_str());
     if (backend.scriptEnded && backend.scriptEnded()) std::fputs("key script ended\n", stderr);
-    std::fflush(stdout);
+    // Standard output is the last output to close: what of the run's own
+    // went there (the printer, the screen) must have reached it.
+    const bool outputFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (outputFailed && status == 0 && (options.printer == "-" || options.screenFile == "-")) {
+        say(spec, std::string("cannot write standard output: ") + std::strerror(errno));
+        status = 1;
+    }
     return status;
 }
 
@@ -132,6 +139,9 @@ void startAtLocalTime(Clock& clock) {
 bool readWhole(const std::string& path, std::string& text) {
     std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        text.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[4096];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
@@ -155,12 +165,12 @@ int runHeadless(const HostSpec& spec, const HostOptions& options, const Program&
         say(spec, "cannot read the key script " + *options.keys + ": " + std::strerror(errno));
         return exitBadOptions;
     }
-    KeyScript script = parseKeyScript(text);
-    if (!script.error.empty()) {
-        say(spec, script.error);
+    if (std::string error = checkKeyScript(text); !error.empty()) {
+        say(spec, error);
         return exitBadOptions;
     }
-    HeadlessKeyboard keyboard(std::move(script.keys));
+    // The keys are read from the text as the program asks for them.
+    HeadlessKeyboard keyboard = HeadlessKeyboard::fromText(std::move(text));
     SignalAwareKeyboard aware(keyboard);
     Pc pc(aware);
     pc.clock.onRead = []() { endSignals::endIfPending(); };

@@ -165,13 +165,15 @@ ParseResult failed(const HostSpec& spec, const std::string& what) {
     return r;
 }
 
-// One file as the host knows it: by device and inode where it exists, by its
-// normalised absolute path otherwise; "-" is standard output.
+// One file as the host knows it: a regular file by device and inode, a
+// path not there yet by its normalised absolute form. Standard output ("-")
+// and devices (a terminal, /dev/null) are no file that one output could
+// overwrite with another: empty.
 std::string fileIdentity(const std::string& path) {
-    if (path == "-") return "-";
+    if (path == "-") return {};
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
-        return "inode " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+        return S_ISREG(st.st_mode) ? "inode " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) : "";
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
     return "path " + (ec ? path : absolute.lexically_normal().string());
@@ -202,8 +204,8 @@ std::string checkHostOptions(const HostSpec& spec, const HostOptions& options) {
     for (std::size_t i = 0; i < std::size(files); ++i) {
         for (std::size_t j = i + 1; j < std::size(files); ++j) {
             if (!files[i].path || !files[j].path) continue;
-            if (std::string_view(files[j].option) == "--keys" && *files[j].path == "-") continue;  // standard input
-            if (fileIdentity(*files[i].path) == fileIdentity(*files[j].path))
+            const std::string identity = fileIdentity(*files[i].path);
+            if (!identity.empty() && identity == fileIdentity(*files[j].path))
                 return failure(std::string(files[i].option) + " and " + files[j].option + " name one file: " +
                                *files[j].path);
         }

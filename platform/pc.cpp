@@ -67,8 +67,12 @@ ExecResult Pc::exec(const std::string& hostPath) {
     if (beforeExec) beforeExec();
     std::fflush(nullptr);  // nothing written by this program may be lost
     restoreInheritedSignals();
-    char* argv[] = {const_cast<char*>(hostPath.c_str()), nullptr};
-    ::execv(hostPath.c_str(), argv);
+    if (replaceProcess) {
+        replaceProcess(hostPath);
+    } else {
+        char* argv[] = {const_cast<char*>(hostPath.c_str()), nullptr};
+        ::execv(hostPath.c_str(), argv);
+    }
 
     // Too late to go back: the files are written and the terminal is given
     // up. Say why and end.

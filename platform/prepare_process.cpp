@@ -31,15 +31,25 @@ void say(const char* text) {
 [[noreturn]] void onTerminate() {
     endSignals::emergencyRestore();
     const char* what = "unexpected failure";
-    try {
-        if (std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
-    } catch (const std::bad_alloc&) {
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::bad_alloc&) {
+            what = "out of memory";
+        } catch (...) {
+        }
+    } else if (void* probe = std::malloc(64 * 1024)) {
+        std::free(probe);
+    } else {
+        // Not even the exception for the failed allocation could be made.
         what = "out of memory";
-    } catch (...) {
     }
     say(what);
     ::_exit(1);
 }
+
+// In force from the start, before main builds anything.
+[[maybe_unused]] const std::terminate_handler atStart = std::set_terminate(onTerminate);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -44,6 +45,7 @@ int Printer::open() {
         return ok;
     }
     file_ = std::fopen(path_.c_str(), "ab");
+    if (!file_ && errno == ENOMEM) throw std::bad_alloc();  // no printer failed: the memory did
     if (!file_) {
         noteHostFailure("print file " + path_, errno);
         return ioError;

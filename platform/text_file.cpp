@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -23,6 +24,7 @@ constexpr std::size_t maxItemLength = 255;
 // A failure code for the program, with the host's reason noted for the end
 // of the run.
 int failed(int code, const std::string& path, int err) {
+    if (err == ENOMEM) throw std::bad_alloc();  // no file failed: the memory did
     noteHostFailure("file " + path, err);
     return code;
 }
@@ -42,6 +44,7 @@ int TextFileReader::open(const Drives& drives, char drive, std::string_view name
     const auto path = drives.existing(drive, name);
     if (!path) return fileError::notFound;
     file_ = std::fopen(path->c_str(), "rb");
+    if (!file_ && errno == ENOMEM) throw std::bad_alloc();  // no file failed: the memory did
     if (!file_) return errno == ENOENT ? fileError::notFound : fileError::ioError;
     ended_ = false;
     readFailed_ = false;

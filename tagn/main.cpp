@@ -36,8 +36,7 @@ int main(int argc, char** argv) {
 
     return platform::runHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
         platform::Drives drives;
-        std::error_code error;
-        drives.map('A', std::filesystem::current_path(error).string());
+        drives.map('A', platform::currentFolder());
         for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
         platform::FcbServices files(drives, options.defaultDrive);
 

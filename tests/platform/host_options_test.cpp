@@ -221,7 +221,7 @@ TEST(HostOptions, DrivesAndFilesAreCheckedBeforeTheProgramStarts) {
          "prog: --printer and --screen name one file: " + folder + "/sub/../disk.img"},
         {symtallyLike(), {"--screen", missing, "--events", folder + "/./missing"},
          "prog: --screen and --events name one file: " + folder + "/./missing"},
-        {symtallyLike(), {"--printer", "-", "--screen", "-"}, "prog: --printer and --screen name one file: -"},
+        {symtallyLike(), {"--printer", "-", "--screen", "-", "--events", "/dev/null", "--keys", "/dev/null"}, ""},
         {symtallyLike(), {"--keys", file, "--events", file}, "prog: --events and --keys name one file: " + file},
         {symtallyLike(), {"--keys", "-", "--screen", "-", "--printer", missing}, ""},
         {symtallyLike(), {"--printer", missing, "--screen", file, "--events", folder + "/other"}, ""},
