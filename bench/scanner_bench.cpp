@@ -11,26 +11,21 @@
 #include <vector>
 
 #include "platform/drives.h"
-#include "platform/keyboard.h"
+#include "platform/headless_keyboard.h"
 #include "platform/pc.h"
 #include "platform/printer.h"
-#include "platform/text_file.h"
+#include "platform/byte_file.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/reference_table.h"
 #include "symtally/engine/reserved_words.h"
 #include "symtally/engine/source_scanner.h"
+#include "symtally/shell/reserved_word_file.h"
+#include "symtally/shell/screen_engine_host.h"
 #include "symtally/shell/symtally.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class NoKeys : public platform::Keyboard {
-public:
-    platform::Key readKey() override { throw platform::ProgramEnd{3}; }
-    bool keyWaiting() override { return false; }
-    void discardTypeAhead() override {}
-};
 
 // The name of symbol `i`: two letters and digits, never a reserved word.
 std::string symbolName(int i) { return "Q" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i); }
@@ -56,7 +51,7 @@ std::string generateProgram(std::size_t bytes) {
 
 struct Rig {
     fs::path folder;
-    NoKeys keys;
+    platform::HeadlessKeyboard keys;  // none: a wait for a key ends the run
     platform::Pc pc{keys};
     platform::Drives drives;
     platform::Printer printer{"/dev/null", {}};
@@ -89,10 +84,12 @@ void ScanOneMegabyte(benchmark::State& state) {
     Rig rig;
     for (auto _ : state) {
         symtally::clearTable(rig.engine->table);
-        platform::TextFileReader source;
-        if (source.open(rig.drives, 'A', "BIG.BAS") != platform::fileError::none) std::abort();
+        platform::ByteFileReader file;
+        if (file.open(rig.drives, 'A', "BIG.BAS") != platform::fileError::none) std::abort();
+        symtally::ProgramReader source(file);
+        symtally::ScreenEngineHost host(*rig.sym);
         try {
-            symtally::SourceScanner(*rig.sym, *rig.engine).scan(source, "1", "65529");
+            symtally::SourceScanner(host, *rig.engine).scan(source, "1", "65529");
         } catch (const platform::ProgramEnd&) {
             std::string screen;
             for (int r = 0; r < 25; ++r) screen += rig.pc.screen.rowText(r) + "\n";

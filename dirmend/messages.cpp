@@ -43,6 +43,10 @@ constexpr std::array messages{
               "\r\n\n DISK IS NOT A 160K SINGLE SIDED DISK. NO ACTION TAKEN." RETURN_TO_MENU ""sv},
     std::pair{Message::diskChanged,
               "\r\n\n DISK CHANGED SINCE IT WAS READ. NO ACTION TAKEN." RETURN_TO_MENU ""sv},
+    std::pair{Message::nameInUse,
+              "\r\n\n FILE NAME ALREADY IN DIRECTORY. NO ACTION TAKEN." RETURN_TO_MENU ""sv},
+    std::pair{Message::diskInUse,
+              "\r\n\n DISK IN USE BY ANOTHER PROGRAM. NO ACTION TAKEN." RETURN_TO_MENU ""sv},
 };
 
 #undef RETURN_TO_MENU
@@ -57,5 +61,10 @@ std::string_view text(Message m) {
 }
 
 void print(platform::Pc& pc, Message m) { printText(pc, text(m)); }
+
+void printAndWait(platform::Pc& pc, Message m) {
+    print(pc, m);
+    waitForKey(pc);
+}
 
 }  // namespace dirmend

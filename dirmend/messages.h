@@ -29,11 +29,17 @@ enum class Message {
     labelOrDirectory,
     notSingleSided,
     diskChanged,
+    nameInUse,
+    diskInUse,
 };
 
 std::string_view text(Message m);
 
 // Prints the message at the cursor as a teletype writes.
 void print(platform::Pc& pc, Message m);
+
+// Prints the message, then throws away the keys typed ahead and waits for
+// one key: how a selection that cannot go on ends.
+void printAndWait(platform::Pc& pc, Message m);
 
 }  // namespace dirmend

@@ -1,9 +1,10 @@
 #include "dirmend/recover.h"
 
+#include <algorithm>
+
 #include "dirmend/allocation_table.h"
 #include "dirmend/console.h"
 #include "dirmend/file_number_prompt.h"
-#include "dirmend/messages.h"
 #include "dirmend/sector_transfer.h"
 
 namespace dirmend {
@@ -12,34 +13,67 @@ namespace {
 
 constexpr std::uint8_t recoveredMark = 'Z';
 
-// True when the cluster is free in both table copies, so that marking it
-// takes it from no other file.
-bool isFreeInBothCopies(const WorkBuffer& work, int cluster) {
-    return tableEntry(tableCopy(work, 1), cluster) == freeCluster &&
-           tableEntry(tableCopy(work, 2), cluster) == freeCluster;
+// An entry that names a file or directory of the diskette now.
+bool isLive(std::span<const std::uint8_t, entryBytes> e) { return !isErased(e) && !isNeverUsed(e); }
+
+// True when the cluster is free in both table copies and no chain of either
+// copy leads into it, so that marking it takes it from no other file.
+bool isUnclaimedInTables(const WorkBuffer& work, int cluster) {
+    for (int copy : {1, 2}) {
+        const auto table = tableCopy(work, copy);
+        if (tableEntry(table, cluster) != freeCluster) return false;
+        for (int n = firstDataCluster; n <= lastDataCluster; ++n) {
+            if (n != cluster && tableEntry(table, n) == cluster) return false;
+        }
+    }
+    return true;
 }
 
-void refuse(Dirmend& d, Message m) {
-    print(d.pc, m);
-    waitForKey(d.pc);
+bool isFirstClusterOfLiveEntry(const WorkBuffer& work, int cluster, int except) {
+    for (int i = 0; i < entryCount; ++i) {
+        const auto e = entry(work, i);
+        if (i != except && isLive(e) && firstCluster(e) == cluster) return true;
+    }
+    return false;
+}
+
+bool nameIsTaken(const WorkBuffer& work, int index) {
+    std::array<std::uint8_t, field::nameAndExtension> name{};
+    const auto e = entry(work, index);
+    std::copy_n(e.begin(), name.size(), name.begin());
+    name[0] = recoveredMark;
+    for (int i = 0; i < entryCount; ++i) {
+        const auto other = entry(work, i);
+        if (i != index && isLive(other) && std::equal(name.begin(), name.end(), other.begin())) return true;
+    }
+    return false;
 }
 
 }  // namespace
+
+std::optional<Message> recoverRefusal(const WorkBuffer& work, int index) {
+    const auto e = entry(work, index);
+    if (!isErased(e)) return Message::activeFile;
+    if (isNeverUsed(e)) return Message::emptyEntry;
+    const int cluster = firstCluster(e);
+    if (!isDataCluster(cluster)) return Message::firstClusterInvalid;
+    if (!isUnclaimedInTables(work, cluster) || isFirstClusterOfLiveEntry(work, cluster, index))
+        return Message::firstClusterInUse;
+    if (nameIsTaken(work, index)) return Message::nameInUse;
+    return std::nullopt;
+}
 
 void recover(Dirmend& d) {
     print(d.pc, Message::recoverHeading);
     const std::optional<int> index = fileNumberPrompt(d);
     if (!index) return;
-    const auto e = entry(d.work, *index);
-    if (!isErased(e)) return refuse(d, Message::activeFile);
-    if (isNeverUsed(e)) return refuse(d, Message::emptyEntry);
-    const int cluster = firstCluster(e);
-    if (!isDataCluster(cluster)) return refuse(d, Message::firstClusterInvalid);
-    if (!isFreeInBothCopies(d.work, cluster)) return refuse(d, Message::firstClusterInUse);
+    if (const std::optional<Message> refusal = recoverRefusal(d.work, *index)) return printAndWait(d.pc, *refusal);
 
+    const std::string what = changeName("recover", d.work, *index);
+    const auto e = entry(d.work, *index);
     e[field::name] = recoveredMark;
-    markEndOfChain(d.work, cluster);
-    writeTablesAndDirectory(d);
+    markEndOfChain(d.work, firstCluster(e));
+    writeTablesAndDirectory(d, what);
 }
 
 }  // namespace dirmend

@@ -1,15 +1,25 @@
 // Selection 4: makes the first sector of an erased file reachable again.
 #pragma once
+#include <optional>
+
 #include "dirmend/dirmend.h"
+#include "dirmend/messages.h"
 
 namespace dirmend {
 
-// After the directory listing: asks for a file number; an erased entry gets
-// "Z" for its first name byte and its first cluster becomes the end of its
-// chain in both table copies, written back in one request. Refused, with
-// nothing written: an active entry, a never-used entry, a first cluster
-// outside 2 to 314, and a first cluster that is no longer free (it now
-// belongs to another file, whose chain the mark would cut).
+// The refusal that recover gives for entry `index` (0 to 63) of the work
+// buffer, or nothing when it would write. In this order: an active entry; a
+// never-used entry; a first cluster outside 2 to 314; a first cluster that
+// is no longer the erased file's (its table entry is not free in either copy,
+// a chain of either copy leads into it, or a live entry starts there), which
+// the mark would cross-link with another file; and a recovered name ("Z" for
+// the first byte) that a live entry already has.
+std::optional<Message> recoverRefusal(const WorkBuffer& work, int index);
+
+// After the directory listing: asks for a file number; an erased entry that
+// recover accepts gets "Z" for its first name byte and its first cluster
+// becomes the end of its chain in both table copies, written back in one
+// request. A refusal shows its message, with nothing written.
 void recover(Dirmend& d);
 
 }  // namespace dirmend

@@ -46,11 +46,7 @@ void sectorListing(Dirmend& d) {
     const std::optional<int> index = fileNumberPrompt(d);
     if (!index) return;
     const auto e = entry(d.work, *index);
-    if (isNeverUsed(e)) {
-        print(d.pc, Message::emptyEntry);
-        waitForKey(d.pc);
-        return;
-    }
+    if (isNeverUsed(e)) return printAndWait(d.pc, Message::emptyEntry);
     clearScreen(d.pc);
     print(d.pc, Message::sectorListHeading);
     printText(d.pc, "\r\n\n");

@@ -3,6 +3,8 @@
 // transfer shows its message and waits for a key; the caller only learns the
 // outcome.
 #pragma once
+#include <string>
+
 #include "dirmend/dirmend.h"
 
 namespace dirmend {
@@ -12,10 +14,15 @@ namespace dirmend {
 bool readWorkBuffer(Dirmend& d);
 
 // Writes the whole work buffer to sectors 1 to 6 in one request (recover).
-bool writeTablesAndDirectory(Dirmend& d);
+// `what` names the change for the undo backup.
+bool writeTablesAndDirectory(Dirmend& d, const std::string& what);
 
 // Writes the directory part of the work buffer to sectors 3 to 6 in one
 // request (uncover and hide).
-bool writeDirectory(Dirmend& d);
+bool writeDirectory(Dirmend& d, const std::string& what);
+
+// How a change is named in the undo backup: "hide file 5: LETTER  TXT",
+// with the entry's name and extension as they stood before the change.
+std::string changeName(const char* selection, const WorkBuffer& work, int index);
 
 }  // namespace dirmend

@@ -11,26 +11,22 @@ namespace {
 
 constexpr std::uint8_t keptBits = attribute::volumeLabel | attribute::subdirectory;
 
-void refuse(Dirmend& d, Message m) {
-    print(d.pc, m);
-    waitForKey(d.pc);
-}
-
-void setAttribute(Dirmend& d, Message heading, std::uint8_t newAttribute) {
+void setAttribute(Dirmend& d, Message heading, const char* selection, std::uint8_t newAttribute) {
     print(d.pc, heading);
     const std::optional<int> index = fileNumberPrompt(d);
     if (!index) return;
     const auto e = entry(d.work, *index);
-    if (isNeverUsed(e)) return refuse(d, Message::emptyEntry);
-    if ((e[field::attribute] & keptBits) != 0) return refuse(d, Message::labelOrDirectory);
+    if (isNeverUsed(e)) return printAndWait(d.pc, Message::emptyEntry);
+    if ((e[field::attribute] & keptBits) != 0) return printAndWait(d.pc, Message::labelOrDirectory);
+    const std::string what = changeName(selection, d.work, *index);
     e[field::attribute] = newAttribute;
-    writeDirectory(d);
+    writeDirectory(d, what);
 }
 
 }  // namespace
 
-void uncover(Dirmend& d) { setAttribute(d, Message::uncoverHeading, attribute::none); }
+void uncover(Dirmend& d) { setAttribute(d, Message::uncoverHeading, "uncover", attribute::none); }
 
-void hide(Dirmend& d) { setAttribute(d, Message::hideHeading, attribute::hidden); }
+void hide(Dirmend& d) { setAttribute(d, Message::hideHeading, "hide", attribute::hidden); }
 
 }  // namespace dirmend

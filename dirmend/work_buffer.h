@@ -6,20 +6,26 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/disk.h"
+
 namespace dirmend {
 
-inline constexpr int sectorBytes = 512;
-inline constexpr int workBufferBytes = 3072;   // sectors 1 to 6
+using platform::Diskettes;
+
 inline constexpr int firstWorkSector = 1;      // allocation table copy 1
 inline constexpr int workSectorCount = 6;
+inline constexpr int workBufferBytes = workSectorCount * Diskettes::sectorBytes;  // 3,072
 inline constexpr int firstDirectorySector = 3;
 inline constexpr int directorySectorCount = 4;
-inline constexpr int tableBytes = 512;         // one allocation table copy
+inline constexpr int tableBytes = Diskettes::sectorBytes;  // one allocation table copy
 inline constexpr int directoryOffset = 1024;   // in the work buffer
 inline constexpr int entryCount = 64;
 inline constexpr int entryBytes = 32;
 
 using WorkBuffer = std::array<std::uint8_t, workBufferBytes>;
+
+// The boot sector, sector 0: DIRMEND reads it only to judge the layout.
+using BootSector = std::array<std::uint8_t, Diskettes::sectorBytes>;
 
 // Offsets inside a 32-byte directory entry.
 namespace field {

@@ -1,22 +1,33 @@
 // What is checked before anything is written to a user's diskette: the
-// diskette must still be there, must show the 160K single-sided layout in
-// both allocation table copies, and must hold exactly what the directory
-// listing read a moment before (no other program wrote to it, no other
-// diskette was put in). A diskette that fails any check is not written.
+// diskette must still be there, must show the 160K single-sided layout, and
+// must hold exactly what the directory listing read a moment before (no
+// other program wrote to it, no other diskette was put in). A diskette that
+// fails any check is not written.
 #pragma once
+#include <optional>
+#include <string>
+
 #include "dirmend/dirmend.h"
 #include "dirmend/messages.h"
 
 namespace dirmend {
 
-// True when both table copies begin with the media byte FE of the 160K
-// single-sided diskette followed by FF FF.
-bool showsSingleSidedLayout(const WorkBuffer& sectors);
+// Why the diskette does not show the 160K single-sided layout, or nothing
+// when it does. Where the boot sector holds a DOS 2 parameter block (512
+// bytes per sector at offset 11) the block must describe that layout: 1
+// sector per cluster, 1 reserved sector, 2 tables of 1 sector, 64 directory
+// entries, 320 sectors, media byte FE. A DOS 1 diskette has no such block.
+// Either way both table copies must begin with the media byte FE and FF FF.
+std::optional<std::string> layoutProblem(const BootSector& boot, const WorkBuffer& sectors);
+
+inline bool showsSingleSidedLayout(const BootSector& boot, const WorkBuffer& sectors) {
+    return !layoutProblem(boot, sectors);
+}
 
 enum class WriteCheck { ok, unreadable, notSingleSided, changed };
 
-// Reads sectors 1 to 6 of `drive` again and judges them.
-WriteCheck checkBeforeWrite(const Dirmend& d, int drive);
+// Judges sectors 0 to 6 as read again just before a write.
+WriteCheck judgeBeforeWrite(const Dirmend& d, const BootSector& boot, const WorkBuffer& now);
 
 // The message that ends the selection when a check fails.
 Message refusalMessage(WriteCheck check);

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <string>
 
@@ -15,7 +14,7 @@
 #include "dirmend/menu.h"
 #include "fuzz/support/scratch.h"
 #include "platform/disk.h"
-#include "platform/keyboard.h"
+#include "platform/headless_keyboard.h"
 #include "platform/pc.h"
 
 namespace {
@@ -23,22 +22,6 @@ namespace {
 constexpr std::size_t imageBytes = 163840;
 constexpr std::size_t areaStart = 512;
 constexpr std::size_t areaBytes = 3072;
-
-class ScriptKeyboard : public platform::Keyboard {
-public:
-    std::deque<std::uint8_t> keys;
-    platform::Key readKey() override {
-        if (keys.empty()) throw platform::ProgramEnd{3};
-        const std::uint8_t c = keys.front();
-        keys.pop_front();
-        return platform::Key::character(c);
-    }
-    bool keyWaiting() override { return false; }
-    void discardTypeAhead() override {}
-    void type(const std::string& text) {
-        for (char c : text) keys.push_back(static_cast<std::uint8_t>(c));
-    }
-};
 
 struct DirmendRig {
     std::filesystem::path folder = fuzzing::makeScratchFolder("dirmend-fuzz");
@@ -59,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     disk.replace(areaStart, area, reinterpret_cast<const char*>(data), area);
     fuzzing::writeWhole(r.image, disk);
 
-    ScriptKeyboard keyboard;
-    for (std::size_t at = area; at + 1 < size && keyboard.keys.size() < 400; at += 2) {
+    platform::HeadlessKeyboard keyboard;
+    for (std::size_t at = area; at + 1 < size && keyboard.keysLeft() < 400; at += 2) {
         const char selection = static_cast<char>('2' + data[at] % 5);
         const std::string number = std::to_string(data[at + 1] % 66);
         switch (selection) {

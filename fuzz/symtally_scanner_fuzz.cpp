@@ -12,8 +12,11 @@
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/program_listing.h"
 #include "symtally/engine/reference_table.h"
+#include "platform/byte_file.h"
+#include "symtally/engine/program_reader.h"
 #include "symtally/engine/reserved_words.h"
-#include "symtally/engine/run_list.h"
+#include "symtally/shell/reserved_word_file.h"
+#include "symtally/shell/screen_engine_host.h"
 
 namespace {
 
@@ -57,10 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto engine = std::make_unique<symtally::EngineState>();
     engine->words = s.words;
-    platform::TextFileReader source;
-    if (source.open(s.r.drives, 'A', entry.name) != platform::fileError::none) std::abort();
+    platform::ByteFileReader file;
+    if (file.open(s.r.drives, 'A', entry.name) != platform::fileError::none) std::abort();
+    symtally::ProgramReader source(file);
+    symtally::ScreenEngineHost host(*s.r.sym);
     try {
-        symtally::PrintProgramListing(*s.r.sym, *engine, source, entry);
+        symtally::PrintProgramListing(host, *engine, source, entry);
     } catch (const platform::ProgramEnd&) {
         // the table full, or a failure the error trap stops at
     }

@@ -33,6 +33,10 @@ bool HeadlessKeyboard::keyWaiting() {
     return key && key->ahead;
 }
 
+void HeadlessKeyboard::type(std::string_view text, bool ahead) {
+    for (unsigned char c : text) press(Key::character(c), ahead);
+}
+
 void HeadlessKeyboard::discardTypeAhead() {
     while (keyWaiting()) advance();
 }

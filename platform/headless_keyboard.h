@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/key_script.h"
@@ -20,15 +21,23 @@ namespace platform {
 
 class HeadlessKeyboard : public Keyboard {
 public:
+    HeadlessKeyboard() = default;
     explicit HeadlessKeyboard(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
     // The keys of a script's text, read as they are needed; the text has
     // been checked (checkKeyScript).
     static HeadlessKeyboard fromText(std::string scriptText) {
-        HeadlessKeyboard keyboard({});
+        HeadlessKeyboard keyboard;
         keyboard.text_ = std::make_unique<const std::string>(std::move(scriptText));
         keyboard.reader_.emplace(*keyboard.text_);
         return keyboard;
     }
+
+    // More keys at the end of the script, as tests and fuzz targets feed
+    // them: one key, or a plain character key for each byte of `text`.
+    void press(Key key, bool ahead = false) { keys_.push_back({key, ahead}); }
+    void type(std::string_view text, bool ahead = false);
+    // How many keys of the script are still to be read.
+    std::size_t keysLeft() const { return keys_.size() - next_; }
 
     // The next key of the script. When none is left the program ends here
     // with exit status 3 (`scriptEnded()` then tells the host why).

@@ -234,6 +234,9 @@ int runHost(int argc, char** argv, const HostSpec& spec, const Program& program)
         std::fprintf(stderr, "%s\n", error.c_str());
         return exitBadOptions;
     }
+    if (spec.beforeStart) {
+        if (const std::optional<int> status = spec.beforeStart(options)) return *status;
+    }
     if (!spec.screen) return runConsole(spec, options, program);
 
     endSignals::install();

@@ -42,6 +42,8 @@ struct ProgramOption {
 // What --drive X=PATH names.
 enum class DriveKind { folder, imageFile };
 
+struct HostOptions;
+
 struct HostSpec {
     std::string name;        // "symtally"
     std::string version;     // shown by --version
@@ -55,6 +57,11 @@ struct HostSpec {
     DriveKind driveKind = DriveKind::folder;
     // Options of the program itself, listed in --help after the host's.
     std::vector<ProgramOption> programOptions;
+    // Runs once the options are read, before any backend starts. A status it
+    // returns ends the run there: a check of the options that failed (it has
+    // said why on standard error), or a job of the program's own that needs
+    // no screen.
+    std::function<std::optional<int>(const HostOptions&)> beforeStart;
 };
 
 struct HostOptions {

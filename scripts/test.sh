@@ -1,17 +1,76 @@
 #!/bin/sh
 # Installs what the build and the tests need, then builds and runs every
-# test twice: once plainly, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# test twice: once plainly (build/), once under AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-sanitize/). The full build and test
+# logs stay in each build folder; this prints a few short lines per run,
+# the name and output of every test that failed, and at the end one line
+# for both runs together:
+#
+#   tests: N passed, N failed, N skipped
+#
+# The exit status is 0 only when nothing failed.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-packages.sh $(cat scripts/build-packages.txt scripts/test-packages.txt)
 jobs="$(nproc)"
+passed=0 failed=0 skipped=0
 
-cmake -S . -B build >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# Prints what a failure left in a log: its last lines, at most 80 columns.
+show_tail() {
+    tail -n "$2" "$1" | fold -w 80
+}
 
-cmake -S . -B build-sanitize -DSANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build-sanitize -j"$jobs"
-UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+# run PRESET DIR: configures, builds and tests one preset, adding its
+# figures to the totals. A build that fails counts as one failed test.
+run() {
+    preset=$1 dir=$2
+    mkdir -p "$dir"
+    echo "$preset: building (log: $dir/build.log)"
+    if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"; } \
+            >"$dir/build.log" 2>&1; then
+        echo "$preset: BUILD FAILED"
+        show_tail "$dir/build.log" 30
+        failed=$((failed + 1))
+        return
+    fi
+    echo "$preset: testing (log: $dir/test.log)"
+    ctest --preset "$preset" -j"$jobs" >"$dir/test.log" 2>&1 || true
+    # ctest ends with "NN% tests passed, F tests failed out of T"; skipped
+    # tests count among the passed ones there and are listed as "(Skipped)"
+    # under "The following tests did not run:".
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' \
+        "$dir/test.log" | tail -n 1)
+    if [ -z "$summary" ]; then
+        echo "$preset: ctest gave no summary"
+        show_tail "$dir/test.log" 30
+        failed=$((failed + 1))
+        return
+    fi
+    f=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed.*/\1/')
+    t=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
+    s=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$dir/test.log" || true)
+    p=$((t - f - s))
+    # Each failed test's name, then its output, folded to 80 columns.
+    awk '
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+            show = ($0 ~ /\*\*\*/ && $0 !~ /\*\*\*Skipped/)
+            if (show) {
+                name = $0
+                sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", name)
+                sub(/ \.+.*$/, "", name)
+                print "FAILED: " name
+            }
+            next
+        }
+        /^ +Start +[0-9]+: / || /^[0-9]+% tests passed/ { show = 0; next }
+        show { print }
+    ' "$dir/test.log" | fold -w 80
+    echo "$preset: $p passed, $f failed, $s skipped"
+    passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+}
+
+run default build
+run sanitize build-sanitize
+
+echo "tests: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]

@@ -9,24 +9,17 @@
 
 #include "fuzz/support/scratch.h"
 #include "platform/drives.h"
-#include "platform/keyboard.h"
+#include "platform/headless_keyboard.h"
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "symtally/shell/symtally.h"
 
 namespace fuzzing {
 
-class NoKeys : public platform::Keyboard {
-public:
-    platform::Key readKey() override { throw platform::ProgramEnd{3}; }
-    bool keyWaiting() override { return false; }
-    void discardTypeAhead() override {}
-};
-
 struct SymtallyRig {
     std::filesystem::path folder = makeScratchFolder("symtally-fuzz");
     std::filesystem::path printFile = folder / "print.prn";
-    NoKeys keys;
+    platform::HeadlessKeyboard keys;  // none: a wait for a key ends the run
     platform::Pc pc{keys};
     platform::Drives drives;
     std::unique_ptr<platform::Printer> printer;

@@ -1,35 +1,33 @@
-// Print requests that carry their failures to the error trap.
+// Print requests that carry their failures to the host.
 #include "symtally/engine/printing.h"
-
-#include "symtally/shell/error_trap.h"
 
 namespace symtally {
 
 namespace {
 
-// Runs one print request until it succeeds or the trap says to skip.
+// Runs one print request until it succeeds or the host says to skip.
 template <typename Request>
-bool attempt(Symtally& s, int place, Request request) {
+bool attempt(EngineHost& host, int place, Request request) {
     for (;;) {
         int code = request();
         if (code == platform::Printer::ok) return true;
-        if (ErrorTrap(s, code, place) != TrapDecision::resume) return false;
+        if (host.failure(code, place) != FailureDecision::resume) return false;
     }
 }
 
 }  // namespace
 
-bool PrintText(Symtally& s, std::string_view text, int place) {
+bool PrintText(EngineHost& host, std::string_view text, int place) {
     if (text.empty()) return true;
-    return attempt(s, place, [&] { return s.printer.printText(text); });
+    return attempt(host, place, [&] { return host.printer().printText(text); });
 }
 
-bool PrintLine(Symtally& s, std::string_view text, int place) {
-    return PrintText(s, text, place) && attempt(s, place, [&] { return s.printer.printLineEnd(); });
+bool PrintLine(EngineHost& host, std::string_view text, int place) {
+    return PrintText(host, text, place) && attempt(host, place, [&] { return host.printer().printLineEnd(); });
 }
 
-bool PrintFormFeedCharacter(Symtally& s, int place) {
-    return attempt(s, place, [&] { return s.printer.printFormFeed(); });
+bool PrintFormFeedCharacter(EngineHost& host, int place) {
+    return attempt(host, place, [&] { return host.printer().printFormFeed(); });
 }
 
 void upToColumn(std::string& line, int column) {

@@ -4,25 +4,24 @@
 #include "symtally/engine/report.h"
 #include "symtally/engine/source_scanner.h"
 #include "symtally/engine/title_block.h"
-#include "symtally/shell/services.h"
 
 namespace symtally {
 
-void PrintProgramListing(Symtally& s, EngineState& e, platform::TextFileReader& source, const RunEntry& entry) {
+void PrintProgramListing(EngineHost& host, EngineState& e, ProgramReader& source, const RunEntry& entry) {
     e.pageLines = 0;
     e.pageNumber = 1;
-    ShowMessage(s, "11, Printing Program Title");
-    printTitleBlock(s, entry.name);
-    KeyStop(s);
+    host.progress(" Printing Program Title");
+    printTitleBlock(host, entry.name);
+    host.stopCheck();
 
     clearTable(e.table);
     e.linesRead = 0;
-    printColumnHeader(s);
+    printColumnHeader(host);
 
-    SourceScanner(s, e).scan(source, entry.beginningLineText, entry.endingLineText);
+    SourceScanner(host, e).scan(source, entry.beginningLineText, entry.endingLineText);
 
-    printListing(s, e, entry.name);
-    printStatistics(s, e, entry.beginningLineText, entry.endingLineText, e.linesRead);
+    printListing(host, e, entry.name);
+    printStatistics(host, e, entry.beginningLineText, entry.endingLineText, e.linesRead);
 }
 
 }  // namespace symtally

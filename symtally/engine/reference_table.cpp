@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "symtally/shell/error_trap.h"
-#include "symtally/shell/numbers.h"
+#include "symtally/engine/failures.h"
+#include "symtally/engine/numbers.h"
 
 namespace symtally {
 

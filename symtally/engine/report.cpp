@@ -2,9 +2,7 @@
 #include "symtally/engine/report.h"
 
 #include "symtally/engine/printing.h"
-#include "symtally/shell/error_trap.h"
-#include "symtally/shell/numbers.h"
-#include "symtally/shell/services.h"
+#include "symtally/engine/numbers.h"
 
 namespace symtally {
 
@@ -32,82 +30,82 @@ std::string rowText(const std::string& references, int r) {
 
 }  // namespace
 
-void printColumnHeader(Symtally& s) {
+void printColumnHeader(EngineHost& host) {
     std::string line = "Symbol:";
     upToColumn(line, 16);
     line += "Referenced by Line Number:";
-    PrintLine(s, line, place::printColumnHeader);
+    PrintLine(host, line, place::printColumnHeader);
 
     line = std::string(12, '-');
     upToColumn(line, 16);
     line += std::string(62, '-');
-    PrintLine(s, line, place::printColumnHeader);
+    PrintLine(host, line, place::printColumnHeader);
 }
 
-void startNewPage(Symtally& s, EngineState& e, const std::string& programName) {
+void startNewPage(EngineHost& host, EngineState& e, const std::string& programName) {
     // A form feed that times out is skipped with its line end; the page
     // header follows all the same.
-    if (PrintFormFeedCharacter(s, place::pageFormFeed)) PrintLine(s, "", place::pageFormFeed);
+    if (PrintFormFeedCharacter(host, place::pageFormFeed)) PrintLine(host, "", place::pageFormFeed);
     e.pageLines = 0;
     ++e.pageNumber;
 
     std::string header = programName + " - Cross Reference";
     upToColumn(header, 48);
-    header += s.pc.clock.time();
-    header += "    " + s.st.todayDate + "    Page" + printForm(e.pageNumber);
-    PrintLine(s, header, place::printPageHeader);
-    PrintLine(s, "", place::printPageHeader);
-    printColumnHeader(s);
+    header += host.timeOfDay();
+    header += "    " + host.todayDate() + "    Page" + printForm(e.pageNumber);
+    PrintLine(host, header, place::printPageHeader);
+    PrintLine(host, "", place::printPageHeader);
+    printColumnHeader(host);
 }
 
-void printListing(Symtally& s, EngineState& e, const std::string& programName) {
+void printListing(EngineHost& host, EngineState& e, const std::string& programName) {
     const ReferenceTable& table = e.table;
     for (int i = 0; i < table.symbolCount; ++i) {
         const ReferenceEntry& entry = table.entries[static_cast<std::size_t>(i)];
-        KeyStop(s);
+        host.stopCheck();
         for (int r = 1; r <= rowsPerKey; ++r) {
             std::string name = " ";
             if (r == 1) {
                 name = entry.key.substr(0, nameWidth);
-                ShowMessage(s, "11,  Printing Reference = " + name);
+                if (host.showsProgress()) host.progress("  Printing Reference = " + name);
             }
             std::string row = rowText(entry.references, r);
             if (row.find_first_not_of(' ') == std::string::npos) break;
 
-            PrintLine(s, leftJustified(name, nameWidth) + "   " + leftJustified(row, rowTextWidth),
+            PrintLine(host, leftJustified(name, nameWidth) + "   " + leftJustified(row, rowTextWidth),
                       place::printListingLine);
             ++e.pageLines;
             if ((e.pageNumber == 1 && e.pageLines >= firstPageLines) ||
                 (e.pageNumber > 1 && e.pageLines >= laterPageLines))
-                startNewPage(s, e, programName);
-            if (e.pageLines % 5 == 0) PrintLine(s, "", place::printListingLine);
+                startNewPage(host, e, programName);
+            if (e.pageLines % 5 == 0) PrintLine(host, "", place::printListingLine);
         }
     }
 }
 
-void printStatistics(Symtally& s, const EngineState& e, const std::string& beginningLineText,
+void printStatistics(EngineHost& host, const EngineState& e, const std::string& beginningLineText,
                      const std::string& endingLineText, long linesRead) {
-    PrintLine(s, "", place::printStatistics);
-    PrintLine(s, std::string(77, '='), place::printStatistics);
+    PrintLine(host, "", place::printStatistics);
+    PrintLine(host, std::string(77, '='), place::printStatistics);
 
     std::string line = "Program Statistics:";
     upToColumn(line, 25);
     line += "Total Lines Read/Processed: " + printForm(static_cast<double>(linesRead));
     upToColumn(line, 63);
     line += "Beg Line: " + beginningLineText;
-    PrintLine(s, line, place::printStatistics);
+    PrintLine(host, line, place::printStatistics);
 
     line.clear();
     upToColumn(line, 33);
     line += "Symbols Referenced: " + printForm(e.table.symbolCount);
     upToColumn(line, 63);
     line += "End Line: " + endingLineText;
-    PrintLine(s, line, place::printStatistics);
+    PrintLine(host, line, place::printStatistics);
 
     line.clear();
     upToColumn(line, 41);
     line += "References: " + printForm(static_cast<double>(e.table.referenceCount));
-    PrintLine(s, line, place::printStatistics);
+    PrintLine(host, line, place::printStatistics);
 }
 
 }  // namespace symtally

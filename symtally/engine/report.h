@@ -4,7 +4,7 @@
 #include <string>
 
 #include "symtally/engine/engine_state.h"
-#include "symtally/shell/symtally.h"
+#include "symtally/engine/engine_host.h"
 
 namespace symtally {
 
@@ -14,17 +14,17 @@ inline constexpr int rowsPerKey = 100;     // at most 900 cells of a key are sho
 inline constexpr int cellsPerRow = 9;
 
 // "Symbol:" and "Referenced by Line Number:" with their underlines.
-void printColumnHeader(Symtally& s);
+void printColumnHeader(EngineHost& host);
 
 // Form feed, page header with the next page number, an empty line and the
 // column header; `pageLines` starts again at 0.
-void startNewPage(Symtally& s, EngineState& e, const std::string& programName);
+void startNewPage(EngineHost& host, EngineState& e, const std::string& programName);
 
 // Every key of the table in order, up to nine cells a line.
-void printListing(Symtally& s, EngineState& e, const std::string& programName);
+void printListing(EngineHost& host, EngineState& e, const std::string& programName);
 
 // The statistics block right after the last reference line.
-void printStatistics(Symtally& s, const EngineState& e, const std::string& beginningLineText,
+void printStatistics(EngineHost& host, const EngineState& e, const std::string& beginningLineText,
                      const std::string& endingLineText, long linesRead);
 
 }  // namespace symtally

@@ -1,8 +1,6 @@
 // Loading the reserved-word list from TALLYWDS.DAT.
 #include "symtally/engine/reserved_words.h"
 
-#include "platform/text_file.h"
-#include "symtally/shell/error_trap.h"
 
 namespace symtally {
 
@@ -18,23 +16,12 @@ const std::string& ReservedWordList::word(int number) const {
 
 namespace {
 
-char driveLetter(const std::string& drive) { return drive.empty() ? 'A' : drive[0]; }
-
 bool beginsWithCapital(const std::string& item) { return !item.empty() && item[0] >= 'A' && item[0] <= 'Z'; }
 
 }  // namespace
 
-void LoadReservedWords(Symtally& s, ReservedWordList& list) {
+void readReservedWords(EngineHost& host, platform::TextFileReader& file, ReservedWordList& list) {
     list = ReservedWordList();
-
-    platform::TextFileReader file;
-    s.st.dataDrive = "A:";
-    for (;;) {
-        int code = file.open(s.drives, driveLetter(s.st.dataDrive), "TALLYWDS.DAT");
-        if (code == platform::fileError::none) break;
-        // A file that is on none of the drives ends the program in the trap.
-        ErrorTrap(s, code, place::openWords);
-    }
 
     constexpr int unset = 0;
     std::array<int, 26> start{};
@@ -44,18 +31,18 @@ void LoadReservedWords(Symtally& s, ReservedWordList& list) {
     for (;; ++i) {
         if (i > maxReservedWords) {
             // 200 items without the terminator: the list cannot be used.
-            ErrorTrap(s, wordListFault::noTerminator, place::readWords);
+            host.failure(wordListFault::noTerminator, place::readWords);
             break;
         }
         std::string item;
         int code = file.readItem(item);
         if (code != platform::fileError::none) {
-            ErrorTrap(s, code, place::readWords);
+            host.failure(code, place::readWords);
             break;
         }
         if (item == wordListTerminator) break;
         if (!beginsWithCapital(item)) {
-            ErrorTrap(s, wordListFault::badItem, place::readWords);
+            host.failure(wordListFault::badItem, place::readWords);
             break;
         }
         list.words[static_cast<std::size_t>(i)] = item;
@@ -65,11 +52,9 @@ void LoadReservedWords(Symtally& s, ReservedWordList& list) {
     // `i` is the number of the terminator: the start of every letter without
     // a word, and the first slot that every search ends at.
     if (i > maxReservedWords) i = maxReservedWords + 1;
-    list.words[static_cast<std::size_t>(i)] = wordListTerminator;
+    list.words[static_cast<std::size_t>(i)].assign(1, wordListTerminator[0]);
     for (std::size_t letter = 0; letter < start.size(); ++letter)
         list.letterStart[letter] = start[letter] == unset ? i : start[letter];
-
-    file.close();
 }
 
 }  // namespace symtally

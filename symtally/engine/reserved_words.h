@@ -4,7 +4,8 @@
 #include <array>
 #include <string>
 
-#include "symtally/shell/symtally.h"
+#include "platform/text_file.h"
+#include "symtally/engine/engine_host.h"
 
 namespace symtally {
 
@@ -31,8 +32,8 @@ struct ReservedWordList {
     const std::string& word(int number) const;
 };
 
-// Opens TALLYWDS.DAT under `dataDrive` (the drive search moves it on from
-// A:), reads the list and fills `letterStart`.
-void LoadReservedWords(Symtally& s, ReservedWordList& list);
+// Reads the list from the opened word file and fills `letterStart`; a list
+// that cannot be used is reported to the host at place::readWords.
+void readReservedWords(EngineHost& host, platform::TextFileReader& file, ReservedWordList& list);
 
 }  // namespace symtally

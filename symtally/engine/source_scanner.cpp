@@ -3,9 +3,10 @@
 // every other character only ends the symbol being collected.
 #include "symtally/engine/source_scanner.h"
 
-#include "symtally/shell/error_trap.h"
-#include "symtally/shell/numbers.h"
-#include "symtally/shell/services.h"
+#include <cstdint>
+
+#include "platform/text_file.h"
+#include "symtally/engine/numbers.h"
 
 namespace symtally {
 
@@ -21,48 +22,69 @@ bool leadsToLineNumber(const std::string& word) {
 
 }  // namespace
 
-void SourceScanner::scan(platform::TextFileReader& source, const std::string& beginningLineText,
+namespace {
+
+// The number of the text before the first blank of a line: the digits of
+// an ordinary line number are read at once, anything else as a number text.
+float lineNumberOf(std::string_view head) {
+    if (!head.empty() && head.size() <= 8 && head.back() == ' ') {
+        std::uint32_t value = 0;
+        std::size_t i = 0;
+        for (; i + 1 < head.size() && isDigit(head[i]); ++i) value = value * 10 + static_cast<std::uint32_t>(head[i] - '0');
+        if (i > 0 && i + 1 == head.size()) return static_cast<float>(value);
+    }
+    return numberOfText(head);
+}
+
+}  // namespace
+
+void SourceScanner::scan(ProgramReader& source, const std::string& beginningLineText,
                          const std::string& endingLineText) {
     const float beginning = numberOfText(beginningLineText);
     const float ending = numberOfText(endingLineText);
+    const bool showing = host_.showsProgress();
     pendingSymbol_.clear();
 
     while (!source.atEnd()) {
-        KeyStop(s_);
-        std::string line;
-        int code = source.readLine(line, maxSourceLine);
+        host_.stopCheck();
+        int code = source.readLine(line_, maxSourceLine);
         if (code != platform::fileError::none) {
-            ErrorTrap(s_, code, place::readSource);
+            host_.failure(code, place::readSource);
             return;
         }
         ++e_.linesRead;
 
         // The line number is whatever number stands before the first blank.
-        std::size_t blank = line.find(' ');
+        std::size_t blank = line_.find(' ');
         std::size_t b = blank == std::string::npos ? 0 : blank + 1;  // from 1; 0 when none
-        float number = b == 0 ? 0.0f : numberOfText(std::string_view(line).substr(0, b));
+        float number = b == 0 ? 0.0f : lineNumberOf(std::string_view(line_).substr(0, b));
 
         if (number < beginning) {
-            ShowMessage(s_, "11,  Reading Line No. " + textOfNumber(number));
+            if (showing) host_.progress("  Reading Line No. " + textOfNumber(number));
             continue;
         }
         if (number > ending) return;
-        ShowMessage(s_, "11,  Processing Line No. " + textOfNumber(number));
+        if (showing) host_.progress("  Processing Line No. " + textOfNumber(number));
 
         // A line whose statement is REM or ' is a comment as a whole.
-        if (line.compare(b, 3, "REM") == 0 || (b < line.size() && line[b] == '\'')) continue;
-        scanLine(line, number);
+        if (line_.compare(b, 3, "REM") == 0 || (b < line_.size() && line_[b] == '\'')) continue;
+        lineNumber_ = number;
+        scanCurrentLine(b);
     }
 }
 
 void SourceScanner::scanLine(const std::string& line, float lineNumber) {
     line_ = line;
     lineNumber_ = lineNumber;
+    std::size_t blank = line_.find(' ');
+    scanCurrentLine(blank == std::string::npos ? 0 : blank + 1);
+}
+
+void SourceScanner::scanCurrentLine(std::size_t b) {
     lineRefMode_ = false;
     arrayMark_.clear();
     pendingSymbol_.clear();
-    std::size_t blank = line_.find(' ');
-    position_ = blank == std::string::npos ? 0 : blank + 1;
+    position_ = b;
     characterLoop();
 }
 
@@ -184,7 +206,7 @@ void SourceScanner::recordPending() {
     if (!key.empty()) {
         if (recordedKeys) recordedKeys->push_back(key);
         int code = addReference(e_.table, key, lineNumber_);
-        if (code != 0) ErrorTrap(s_, code, place::addReference);
+        if (code != 0) host_.failure(code, place::addReference);
     }
     pendingSymbol_.clear();
 }

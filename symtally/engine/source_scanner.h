@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "symtally/engine/engine_host.h"
 #include "symtally/engine/engine_state.h"
-#include "symtally/shell/symtally.h"
+#include "symtally/engine/program_reader.h"
 
 namespace symtally {
 
@@ -16,16 +16,19 @@ inline constexpr int maxNameTail = 249;            // characters a name takes af
 
 class SourceScanner {
 public:
-    SourceScanner(Symtally& s, EngineState& e) : s_(s), e_(e) {}
+    SourceScanner(EngineHost& host, EngineState& e) : host_(host), e_(e) {}
 
     // The line loop: reads `source` until it ends or a line lies beyond
     // the ending line; counts every line read in `linesRead`.
-    void scan(platform::TextFileReader& source, const std::string& beginningLineText,
+    void scan(ProgramReader& source, const std::string& beginningLineText,
               const std::string& endingLineText);
 
     // One line that lies in the range, from the character after its first
     // blank (or from its first character when it has none). Used by `scan`.
     void scanLine(const std::string& line, float lineNumber);
+    // The same for the line already in `line_`, from 1-based position `b`
+    // (its first blank).
+    void scanCurrentLine(std::size_t b);
 
     // Turns `pendingSymbol` into a reference key of the current line and
     // adds it to the table; line numbers are right-justified in 5 columns,
@@ -42,7 +45,7 @@ private:
     void nameRule(char c);
     bool reservedWord(const std::string& word);
 
-    Symtally& s_;
+    EngineHost& host_;
     EngineState& e_;
     float lineNumber_ = 0;
     std::string line_;

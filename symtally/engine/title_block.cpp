@@ -2,7 +2,6 @@
 #include "symtally/engine/title_block.h"
 
 #include "symtally/engine/printing.h"
-#include "symtally/shell/error_trap.h"
 
 namespace symtally {
 
@@ -23,7 +22,7 @@ std::string framed(const std::string& inside) {
 
 }  // namespace
 
-void printTitleBlock(Symtally& s, const std::string& programName) {
+void printTitleBlock(EngineHost& host, const std::string& programName) {
     const std::string stars = starPairs();
     std::string nameLine;
     upToColumn(nameLine, 20 - 3);
@@ -31,12 +30,12 @@ void printTitleBlock(Symtally& s, const std::string& programName) {
 
     std::string stamp;
     upToColumn(stamp, 58);
-    stamp += s.pc.clock.time();
+    stamp += host.timeOfDay();
     upToColumn(stamp, 70);
-    stamp += s.st.todayDate;
+    stamp += host.todayDate();
 
     const std::string lines[] = {stars, stars, framed(""), framed(nameLine), framed(""), stars, stars, stamp, ""};
-    for (const std::string& line : lines) PrintLine(s, line, place::printTitleBlock);
+    for (const std::string& line : lines) PrintLine(host, line, place::printTitleBlock);
 }
 
 }  // namespace symtally

@@ -2,12 +2,12 @@
 #pragma once
 #include <string>
 
-#include "symtally/shell/symtally.h"
+#include "symtally/engine/engine_host.h"
 
 namespace symtally {
 
 // Nine lines: two rows of star pairs, the frame with the program name, two
 // rows of star pairs, the time and date, an empty line.
-void printTitleBlock(Symtally& s, const std::string& programName);
+void printTitleBlock(EngineHost& host, const std::string& programName);
 
 }  // namespace symtally

@@ -4,7 +4,7 @@
 // skips or repeats a form feed, or ends the program.
 #include "symtally/shell/error_trap.h"
 
-#include "symtally/shell/numbers.h"
+#include "symtally/engine/numbers.h"
 #include "symtally/shell/services.h"
 
 namespace symtally {

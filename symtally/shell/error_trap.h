@@ -5,44 +5,13 @@
 #pragma once
 #include <string>
 
+#include "symtally/engine/failures.h"
 #include "symtally/shell/symtally.h"
 
 namespace symtally {
 
-// Failure codes with a meaning of their own.
-namespace failure {
-inline constexpr int fileNotFound = 53;
-inline constexpr int deviceTimeOut = 24;
-inline constexpr int tableFull = 7;  // a key beyond the 1,499 the table holds
-}  // namespace failure
-
-// Failure places; the last-resort display shows these numbers.
-namespace place {
-inline constexpr int openOptions = 1;
-inline constexpr int readOptions = 2;
-inline constexpr int saveOptions = 3;
-inline constexpr int openWords = 4;
-inline constexpr int readWords = 5;
-inline constexpr int openSource = 6;
-inline constexpr int readSource = 7;
-inline constexpr int printTitleBlock = 8;
-inline constexpr int printColumnHeader = 9;
-inline constexpr int printListingLine = 10;
-inline constexpr int pageFormFeed = 11;
-inline constexpr int printPageHeader = 12;
-inline constexpr int printStatistics = 13;
-inline constexpr int finalFormFeed = 14;
-inline constexpr int formFeed = 15;
-inline constexpr int addReference = 16;
-inline constexpr int notFoundNotice = 17;
-}  // namespace place
-
-enum class TrapDecision {
-    resume,     // do the failed operation again (the drive search moved
-                // `dataDrive`, or the form feed is to be sent again)
-    skip,       // skip the rest of the failed step and go on
-    nextEntry,  // this program's turn ends: FormFeed, close, next entry
-};
+// The error trap's decisions are those the engine knows.
+using TrapDecision = FailureDecision;
 
 // `sourceName` is the name of the source program being opened, for the
 // not-found notice. Ends the program (does not return) for the last resort

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/key.h"
-#include "symtally/shell/numbers.h"
+#include "symtally/engine/numbers.h"
 
 namespace symtally {
 

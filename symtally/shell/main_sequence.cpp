@@ -3,8 +3,8 @@
 // force throughout: every failure a phase meets goes to ErrorTrap.
 #include "symtally/shell/main_sequence.h"
 
-#include "symtally/engine/run_dialog.h"
 #include "symtally/shell/options.h"
+#include "symtally/shell/run_dialog.h"
 #include "symtally/shell/services.h"
 #include "symtally/shell/title_screen.h"
 

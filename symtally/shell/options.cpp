@@ -6,7 +6,7 @@
 #include <string>
 
 #include "symtally/shell/field_input.h"
-#include "symtally/shell/numbers.h"
+#include "symtally/engine/numbers.h"
 #include "symtally/shell/options_file.h"
 #include "symtally/shell/services.h"
 

@@ -1,13 +1,12 @@
-// The numbered screen services of SYMTALLY, the dispatcher that selects them
-// by number, and the two printing routines FormFeed and KeyStop.
+// The numbered screen services of SYMTALLY and the dispatcher that selects
+// them by number.
 #include "symtally/shell/services.h"
 
 #include <chrono>
 #include <string>
 #include <thread>
 
-#include "symtally/shell/error_trap.h"
-#include "symtally/shell/numbers.h"
+#include "symtally/engine/numbers.h"
 
 namespace symtally {
 
@@ -336,20 +335,6 @@ void Pause(Symtally& s) {
     while (secondsOf(clock.time()) <= target) {
         // A real clock moves on its own; give the host the time meanwhile.
         if (!clock.isVirtual()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-void FormFeed(Symtally& s) {
-    int code = s.printer.printFormFeed();
-    if (code == 0) code = s.printer.printLineEnd();
-    if (code != 0) ErrorTrap(s, code, place::formFeed);  // a time-out skips the rest
-}
-
-void KeyStop(Symtally& s) {
-    auto& keyboard = s.pc.keyboard();
-    if (keyboard.keyWaiting()) {
-        keyboard.readKey();
-        s.pc.stop();
     }
 }
 

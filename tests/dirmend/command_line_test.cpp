@@ -22,7 +22,6 @@ TEST(CommandLine, ImagesAndDefaultDrive) {
         {"--drive B=" + img + " --default-drive B", true},
         {"--drive B=" + img, false},                    // the default drive A: is empty
         {"", false},
-        {shellQuote((dir / "missing.img").string()), false},
     };
     for (const Case& c : cases) {
         const Headless h = runHeadless(dir, "2", c.args);

@@ -43,5 +43,43 @@ TEST(Terminal, RecoverThroughTheKeyboardOfARealTerminal) {
     EXPECT_NE(mtools("mdir", image, "::").output.find("ZONE     TXT"), std::string::npos);
 }
 
+// A file-size limit (set by sh, which repairs nothing behind the program)
+// once killed the program between the two table copies and left the
+// terminal raw. Now the write fails before the image is touched: the write
+// error on the screen, the reason after the terminal is given back, the
+// terminal as it was.
+TEST(Terminal, AFileSizeLimitGivesTheWriteErrorAndLeavesTheTerminalSane) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    if (!haveMtools()) GTEST_SKIP() << "mtools is not installed; the example diskette cannot be made";
+    ScratchFolder dir;
+    const auto image = dir / "example.img";
+    ASSERT_TRUE(makeExampleDisk(image));
+    const std::string before = readFile(image);
+
+    TmuxSession t("sh -c " + shellQuote("ulimit -f 2; " + shellQuote(DIRMEND_BIN) + " " + shellQuote(image.string()) +
+                                        "; echo DIRMEND-ENDED $?; stty -a; sleep 60"));
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.waitFor("ENTER SELECTION NUMBER")) << t.pane();
+    t.send({"4"});
+    ASSERT_TRUE(t.waitFor("(Y/N)")) << t.pane();
+    t.send({"y"});
+    ASSERT_TRUE(t.waitFor("PRESS SPACE BAR TO CONTINUE")) << t.pane();
+    t.send({"Space"});
+    ASSERT_TRUE(t.waitFor("ENTER FILE NUMBER OR 0 TO ABORT FUNCTION.")) << t.pane();
+    t.send({"1", "2", "Enter"});
+    ASSERT_TRUE(t.waitFor("DISK WRITE ERROR. FUNCTION ABORTED.")) << t.pane();
+    EXPECT_EQ(readFile(image), before);
+    t.send({"Space"});
+    ASSERT_TRUE(t.waitFor("ENTER SELECTION NUMBER", "WRITE ERROR")) << t.pane();
+    t.send({"7"});
+    ASSERT_TRUE(t.waitFor("DIRMEND-ENDED 0")) << t.pane();
+    std::string pane = t.pane();
+    // The reason's line may wrap at column 80.
+    std::erase(pane, '\n');
+    EXPECT_NE(pane.find("example.img.undo.new: cannot keep the undo backup: File too large"), std::string::npos) << pane;
+    EXPECT_NE(pane.find(" icanon"), std::string::npos) << pane;
+    EXPECT_NE(pane.find(" echo "), std::string::npos) << pane;
+}
+
 }  // namespace
 }  // namespace dirmend::testing

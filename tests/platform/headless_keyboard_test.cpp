@@ -33,6 +33,19 @@ TEST(HeadlessKeyboard, AheadKeysWaitAndAreDiscarded) {
     EXPECT_EQ(kb.readKey(), Key::scan(59));
 }
 
+TEST(HeadlessKeyboard, KeysFedLaterFollowTheScript) {
+    HeadlessKeyboard kb = keyboardOf("a");
+    kb.type("b\r");
+    kb.press(Key::scan(59), true);
+    EXPECT_EQ(kb.keysLeft(), 4u);
+    EXPECT_EQ(kb.readKey(), Key::character('a'));
+    EXPECT_EQ(kb.readKey(), Key::character('b'));
+    EXPECT_EQ(kb.readKey(), Key::character('\r'));
+    EXPECT_TRUE(kb.keyWaiting());
+    EXPECT_EQ(kb.readKey(), Key::scan(59));
+    EXPECT_EQ(kb.keysLeft(), 0u);
+}
+
 TEST(HeadlessKeyboard, UsedUpScriptEndsTheProgramWithStatus3) {
     HeadlessKeyboard kb = keyboardOf("x");
     EXPECT_EQ(kb.readKey(), Key::character('x'));

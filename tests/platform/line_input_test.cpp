@@ -2,32 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
+#include "platform/headless_keyboard.h"
 #include "platform/pc.h"
 
 namespace platform {
 namespace {
 
-// Keys typed one by one as the program waits; none left ends the program.
-class Keys : public Keyboard {
-public:
-    std::deque<Key> keys;
-    Key readKey() override {
-        if (keys.empty()) throw ProgramEnd{3};
-        Key k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-    bool keyWaiting() override { return false; }
-    void discardTypeAhead() override {}
-    void type(std::string_view text) {
-        for (unsigned char c : text) keys.push_back(Key::character(c));
-    }
-};
-
 struct LineInputTest : ::testing::Test {
-    Keys keys;
+    HeadlessKeyboard keys;
     Pc pc{keys};
     LineInputTest() { Clock::parseStart("12-05-1983 10:15:20", pc.clock, true); }
     std::string row(int r) const { return pc.screen.rowText(r); }
@@ -84,10 +66,10 @@ TEST_F(LineInputTest, BackspaceAndEscTakeCharactersBack) {
         {{Key::scan(scan::left), Key::character('4'), Key::scan(scan::f1), Key::scan(scan::del)}, "4", "4", 0},
     };
     for (const auto& c : cases) {
-        Keys k;
+        HeadlessKeyboard k;
         Pc fresh{k};
-        k.keys.assign(c.keys.begin(), c.keys.end());
-        k.keys.push_back(Key::character('\r'));
+        for (Key key : c.keys) k.press(key);
+        k.press(Key::character('\r'));
         EXPECT_EQ(lineInput(fresh, 4), c.line);
         EXPECT_EQ(fresh.screen.rowText(0), padded(c.screen));
         EXPECT_EQ(static_cast<int>(fresh.events().size()), c.beeps);
@@ -102,8 +84,8 @@ TEST_F(LineInputTest, ControlKeysShowAsCaretAndLetter) {
 
     pc.screen.moveCursor(1, 3);
     keys.type("A\x01\t");
-    keys.keys.push_back(Key::character(8));  // the blanks of the Tab at once
-    keys.keys.push_back(Key::character(8));  // and the "^A" as one character
+    keys.press(Key::character(8));  // the blanks of the Tab at once
+    keys.press(Key::character(8));  // and the "^A" as one character
     keys.type("C\r");
     EXPECT_EQ(lineInput(pc, 15), "AC");
     EXPECT_EQ(row(1), padded("   AC"));
@@ -112,7 +94,7 @@ TEST_F(LineInputTest, ControlKeysShowAsCaretAndLetter) {
 TEST_F(LineInputTest, TakingBackCrossesARowEnd) {
     pc.screen.moveCursor(5, 78);
     keys.type("ABC");
-    keys.keys.push_back(Key::character(27));
+    keys.press(Key::character(27));
     keys.type("\r");
     EXPECT_EQ(lineInput(pc, 15), "");
     EXPECT_EQ(row(5), padded(""));

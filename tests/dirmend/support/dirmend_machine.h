@@ -3,14 +3,15 @@
 // that writes to the diskette meanwhile), drive A: holding a real image file
 // in a fresh temporary folder.
 #pragma once
-#include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "dirmend/dirmend.h"
 #include "dirmend/menu.h"
 #include "platform/disk.h"
+#include "platform/headless_keyboard.h"
 #include "platform/keyboard.h"
 #include "platform/pc.h"
 #include "tests/support/files.h"
@@ -22,37 +23,37 @@ using test_support::readFile;
 using test_support::ScratchFolder;
 using test_support::writeFile;
 
+// The headless keyboard, and an action to run just before a chosen key is
+// read.
 class ListKeyboard : public platform::Keyboard {
 public:
-    struct Item {
-        platform::Key key;
-        std::function<void()> before;  // run when this key is about to be read
-    };
-    std::deque<Item> items;
-
     platform::Key readKey() override {
-        if (items.empty()) throw platform::ProgramEnd{3};
-        Item item = std::move(items.front());
-        items.pop_front();
-        if (item.before) item.before();
-        return item.key;
+        if (auto it = actions_.find(read_); it != actions_.end() && keys_.keysLeft() > 0) {
+            std::function<void()> action = std::move(it->second);
+            actions_.erase(it);
+            action();
+        }
+        ++read_;
+        return keys_.readKey();
     }
-    bool keyWaiting() override { return false; }
-    void discardTypeAhead() override {}
+    bool keyWaiting() override { return keys_.keyWaiting(); }
+    void discardTypeAhead() override { keys_.discardTypeAhead(); }
 
     // Every character is one key; "\r" is Enter.
     void type(const std::string& text) {
         for (unsigned char c : text) press(platform::Key::character(c));
     }
     void press(platform::Key k) {
-        items.push_back({k, std::move(pending_)});
-        pending_ = nullptr;
+        keys_.press(k);
+        ++added_;
     }
     // Runs `action` just before the next key given after this call is read.
-    void beforeNextKey(std::function<void()> action) { pending_ = std::move(action); }
+    void beforeNextKey(std::function<void()> action) { actions_[added_] = std::move(action); }
 
 private:
-    std::function<void()> pending_;
+    platform::HeadlessKeyboard keys_;
+    std::map<std::size_t, std::function<void()>> actions_;  // by the index of the key
+    std::size_t read_ = 0, added_ = 0;
 };
 
 struct DirmendMachine {

@@ -7,6 +7,8 @@
 
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/reserved_words.h"
+#include "symtally/shell/reserved_word_file.h"
+#include "symtally/shell/screen_engine_host.h"
 #include "tests/symtally/support/test_machine.h"
 
 namespace symtally::testing {
@@ -30,6 +32,7 @@ inline std::vector<std::string> printedLines(const std::string& printed) {
 
 struct EngineMachine : TestMachine {
     std::unique_ptr<EngineState> engine = std::make_unique<EngineState>();
+    ScreenEngineHost screenHost{s()};
 
     explicit EngineMachine(std::vector<platform::PrinterFault> faults = {}) : TestMachine(std::move(faults)) {
         s().st.programTitle = "Cross Reference";
@@ -38,6 +41,8 @@ struct EngineMachine : TestMachine {
         s().st.notFoundText = " File not Found on Drive A B C or D";
     }
     EngineState& e() { return *engine; }
+    // The engine's host as the interactive program gives it.
+    EngineHost& host() { return screenHost; }
     void loadWords(const std::string& fileBytes = deliveredWords(), char drive = 'A') {
         putFile(drive, "TALLYWDS.DAT", fileBytes);
         LoadReservedWords(s(), e().words);

@@ -2,6 +2,7 @@
 // counts, and what happens when it is full.
 #include <gtest/gtest.h>
 
+#include "platform/byte_file.h"
 #include "symtally/engine/reference_table.h"
 #include "symtally/engine/source_scanner.h"
 #include "symtally/shell/error_trap.h"
@@ -80,9 +81,10 @@ TEST(ReferenceTable, AScanThatOverflowsTheTableReachesTheLastResort) {
         source += "\r\n";
     }
     m.putFile('A', "BIG.BAS", source);
-    platform::TextFileReader file;
+    platform::ByteFileReader file;
     ASSERT_EQ(file.open(m.drives, 'A', "BIG.BAS"), 0);
-    EXPECT_THROW(SourceScanner(m.s(), m.e()).scan(file, "0", "65529"), platform::ProgramEnd);
+    ProgramReader program(file);
+    EXPECT_THROW(SourceScanner(m.host(), m.e()).scan(program, "0", "65529"), platform::ProgramEnd);
     EXPECT_EQ(m.e().table.symbolCount, maxReferenceKeys);
     bool shown = false;
     for (int row = 1; row <= 25; ++row) shown = shown || m.row(row).starts_with("ERR=  7   ERL=  16 ");

@@ -48,7 +48,7 @@ void expectPageHeader(const std::string& line, int page) {
 
 TEST(Report, ColumnHeader) {
     EngineMachine m;
-    printColumnHeader(m.s());
+    printColumnHeader(m.host());
     EXPECT_EQ(m.printed(), "Symbol:        Referenced by Line Number:\r\n"
                            "------------   " + std::string(62, '-') + "\r\n");
 }
@@ -59,7 +59,7 @@ TEST(Report, PrintsNineCellsALineAndCutsLongKeys) {
     add(m, "B", 1, 10);
     add(m, "  100", 30, 30);
     add(m, "ZABCDEFGHIJKLMNOP", 65529, 65529);  // printed last, so its message stays
-    printListing(m.s(), m.e(), "PROG.BAS");
+    printListing(m.host(), m.e(), "PROG.BAS");
     const std::vector<std::string> expected = {
         referenceLine("  100", {"30"}),
         referenceLine("A", numbers(1, 9)),
@@ -81,7 +81,7 @@ TEST(Report, BreaksPagesAfter40And45Lines) {
     EngineMachine m;
     const int keys = 40 + 45 + 2;
     for (int k = 1; k <= keys; ++k) add(m, "K" + std::string(k < 10 ? "0" : "") + std::to_string(k), k, k);
-    printListing(m.s(), m.e(), "PROG.BAS");
+    printListing(m.host(), m.e(), "PROG.BAS");
     const auto lines = printedLines(m.printed());
 
     // Page 1: eight groups of five lines, an empty line after each group
@@ -116,7 +116,7 @@ TEST(Report, BreaksPagesAfter40And45Lines) {
 TEST(Report, AKeyShowsAtMost900References) {
     EngineMachine m;
     add(m, "A", 1, 901);
-    printListing(m.s(), m.e(), "PROG.BAS");
+    printListing(m.host(), m.e(), "PROG.BAS");
     const std::string printed = m.printed();
     int referenceLines = 0;
     for (const auto& line : printedLines(printed)) referenceLines += isReferenceLine(line);
@@ -124,7 +124,7 @@ TEST(Report, AKeyShowsAtMost900References) {
     EXPECT_NE(printed.find(referenceLine(" ", numbers(892, 900))), std::string::npos);
     EXPECT_EQ(printed.find("901  "), std::string::npos);
 
-    printStatistics(m.s(), m.e(), "1    ", "65529", 3);
+    printStatistics(m.host(), m.e(), "1    ", "65529", 3);
     EXPECT_NE(m.printed().find("References:  901 \r\n"), std::string::npos);
 }
 
@@ -132,7 +132,7 @@ TEST(Report, StatisticsLineUpTheirCounts) {
     EngineMachine m;
     add(m, "A", 10, 12);
     add(m, "  100", 10, 10);
-    printStatistics(m.s(), m.e(), "1    ", "65529", 12);
+    printStatistics(m.host(), m.e(), "1    ", "65529", 12);
     const std::vector<std::string> expected = {
         "",
         std::string(77, '='),
@@ -148,9 +148,9 @@ TEST(Report, StatisticsLineUpTheirCounts) {
 
 TEST(Report, ATableWithoutSymbolsPrintsNoLines) {
     EngineMachine m;
-    printListing(m.s(), m.e(), "PROG.BAS");
+    printListing(m.host(), m.e(), "PROG.BAS");
     EXPECT_EQ(m.printed(), "");
-    printStatistics(m.s(), m.e(), "1    ", "65529", 0);
+    printStatistics(m.host(), m.e(), "1    ", "65529", 0);
     EXPECT_NE(m.printed().find("Symbols Referenced:  0 "), std::string::npos);
     EXPECT_NE(m.printed().find("References:  0 "), std::string::npos);
 }

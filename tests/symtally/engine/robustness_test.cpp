@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "platform/text_file.h"
+#include "platform/byte_file.h"
 #include "symtally/engine/source_scanner.h"
 #include "tests/symtally/engine/engine_machine.h"
 
@@ -26,12 +26,13 @@ std::string randomBytes(std::mt19937& rng, std::size_t size, const std::string& 
 // was ended (the error trap's last resort).
 bool scanAll(EngineMachine& m, const std::string& source) {
     m.putFile('A', "X.BAS", source);
-    platform::TextFileReader file;
+    platform::ByteFileReader file;
     EXPECT_EQ(file.open(m.drives, 'A', "X.BAS"), 0);
+    ProgramReader program(file);
     clearTable(m.e().table);
     m.e().linesRead = 0;
     try {
-        SourceScanner(m.s(), m.e()).scan(file, "-99999", "1E30");
+        SourceScanner(m.host(), m.e()).scan(program, "-99999", "1E30");
     } catch (const platform::ProgramEnd&) {
         return false;
     }

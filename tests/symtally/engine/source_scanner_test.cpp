@@ -3,7 +3,7 @@
 // lines work.
 #include <gtest/gtest.h>
 
-#include "platform/text_file.h"
+#include "platform/byte_file.h"
 #include "symtally/engine/source_scanner.h"
 #include "tests/symtally/engine/engine_machine.h"
 
@@ -21,12 +21,13 @@ struct ScanResult {
 ScanResult scanSource(EngineMachine& m, const std::string& source, const std::string& beginning = "0    ",
                       const std::string& ending = "65529") {
     m.putFile('A', "PROG.BAS", source);
-    platform::TextFileReader file;
+    platform::ByteFileReader file;
     EXPECT_EQ(file.open(m.drives, 'A', "PROG.BAS"), 0);
+    ProgramReader program(file);
     ScanResult result;
-    SourceScanner scanner(m.s(), m.e());
+    SourceScanner scanner(m.host(), m.e());
     scanner.recordedKeys = &result.keys;
-    scanner.scan(file, beginning, ending);
+    scanner.scan(program, beginning, ending);
     result.linesRead = m.e().linesRead;
     result.row11 = m.row(11);
     return result;

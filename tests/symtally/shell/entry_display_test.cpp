@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "symtally/engine/run_list.h"
+#include "symtally/shell/run_list.h"
 #include "tests/symtally/shell/keyed_machine.h"
 
 namespace symtally {

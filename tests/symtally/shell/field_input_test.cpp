@@ -94,7 +94,7 @@ TEST_P(FieldInputCases, EndsWithItsAnswerValueAndCode) {
     EXPECT_FLOAT_EQ(st.answerValue, c.value);
     EXPECT_EQ(st.resultCode, c.resultCode);
     EXPECT_EQ(countEvents(m, "tone 50 3"), c.tones);
-    EXPECT_TRUE(m.keys.items.empty()) << "keys left over";
+    EXPECT_EQ(m.keys.keysLeft(), 0u) << "keys left over";
     EXPECT_EQ(st.serviceText, c.specification);
     EXPECT_EQ(st.presetAnswer, "");
     EXPECT_EQ(m.pc.screen.cursorFirstLine(), 11);

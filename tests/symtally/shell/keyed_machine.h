@@ -13,7 +13,7 @@ namespace symtally::testing {
 inline void typeKeys(TestMachine& m, const std::string& script) {
     platform::KeyScript parsed = platform::parseKeyScript(script);
     ASSERT_EQ(parsed.error, "") << script;
-    for (const platform::ScriptKey& k : parsed.keys) m.keys.items.push_back({k.key, k.ahead});
+    for (const platform::ScriptKey& k : parsed.keys) m.keys.press(k.key, k.ahead);
 }
 
 // Runs `routine` until it returns or the program ends; the exit status, or

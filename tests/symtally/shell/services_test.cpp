@@ -219,7 +219,7 @@ TEST(ShowOptionList, EmptyListWritesNothing) {
 TEST(KeyStop, AWaitingKeyStopsTheProgram) {
     TestMachine m;
     KeyStop(m.s());  // nothing waiting: returns
-    m.keys.items.push_back({platform::Key::character('x'), true});
+    m.keys.press(platform::Key::character('x'), true);
     EXPECT_THROW(KeyStop(m.s()), platform::ProgramEnd);
     EXPECT_NE(std::find(m.pc.events().begin(), m.pc.events().end(), "stop"), m.pc.events().end());
 }

@@ -2,14 +2,13 @@
 // as fresh temporary folders, the printer as a file in one of them, and a
 // virtual clock.
 #pragma once
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/drives.h"
-#include "platform/keyboard.h"
+#include "platform/headless_keyboard.h"
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "symtally/shell/symtally.h"
@@ -21,36 +20,12 @@ namespace symtally::testing {
 using test_support::readFile;
 using test_support::writeFile;
 
-// Keys typed when the program waits for one; `ahead` keys are already
-// waiting. When no key is left the program ends with status 3.
-class ListKeyboard : public platform::Keyboard {
-public:
-    struct Item {
-        platform::Key key;
-        bool ahead = false;
-    };
-    std::deque<Item> items;
-
-    platform::Key readKey() override {
-        if (items.empty()) throw platform::ProgramEnd{3};
-        platform::Key k = items.front().key;
-        items.pop_front();
-        return k;
-    }
-    bool keyWaiting() override { return !items.empty() && items.front().ahead; }
-    void discardTypeAhead() override {
-        while (!items.empty() && items.front().ahead) items.pop_front();
-    }
-    void type(const std::string& text) {
-        for (unsigned char c : text) items.push_back({platform::Key::character(c), false});
-    }
-    void press(platform::Key k) { items.push_back({k, false}); }
-};
-
 struct TestMachine {
     test_support::ScratchFolder folder{"symtally-test"};
     std::filesystem::path root = folder.path();
-    ListKeyboard keys;
+    // Keys typed when the program waits for one (`ahead` keys are already
+    // waiting); when none is left the program ends with status 3.
+    platform::HeadlessKeyboard keys;
     platform::Pc pc{keys};
     platform::Drives drives;
     std::unique_ptr<platform::Printer> printer;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "symtally/engine/run_list.h"
+#include "symtally/shell/run_sequence.h"
 #include "tests/symtally/engine/engine_machine.h"
 
 namespace symtally::testing {

@@ -1,5 +1,6 @@
-#include "symtally/shell/numbers.h"
+#include "symtally/engine/numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -56,8 +57,10 @@ std::string textOfNumber(double value) {
     double magnitude = std::fabs(value);
     char buffer[64];
     if (magnitude == std::floor(magnitude) && magnitude < 1e7) {
-        std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-        return sign + buffer;
+        // A whole number: its digits.
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long>(magnitude));
+        (void)ec;
+        return sign.append(buffer, end);
     }
     std::snprintf(buffer, sizeof buffer, "%.7G", magnitude);
     std::string digits = buffer;

@@ -1,4 +1,4 @@
-#include "symtally/shell/numbers.h"
+#include "symtally/engine/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -4,20 +4,20 @@
 // line, from the beginning line to the name, from the name of entry n to the
 // name of entry n - 1 (emptied), from the name of entry 1 to the drive
 // question, and from the drive question out of the program.
-#include "symtally/engine/run_dialog.h"
+#include "symtally/shell/run_dialog.h"
 
 #include <string>
 
-#include "symtally/engine/run_list.h"
 #include "symtally/shell/field_input.h"
-#include "symtally/shell/numbers.h"
+#include "symtally/engine/numbers.h"
+#include "symtally/shell/run_list.h"
+#include "symtally/shell/run_sequence.h"
 #include "symtally/shell/services.h"
 
 namespace symtally {
 
 namespace {
 
-constexpr const char* endMarker = "99";
 constexpr const char* changeHint = "24,Press ESC to change ...";
 
 enum class Step { drive, name, beginningLine, endingLine, listComplete };
@@ -129,7 +129,7 @@ void RunDialog(Symtally& s) {
 
     // The end of the list.
     if (currentEntry == 1) RunService(s, service::endProgram);
-    runList[static_cast<std::size_t>(currentEntry)].name = endMarker;
+    runList[static_cast<std::size_t>(currentEntry)].name = endOfListMarker;
     ClearRowsFrom(s, 23);
     RunSequence(s, runList, programDrive);
 }

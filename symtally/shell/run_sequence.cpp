@@ -1,14 +1,17 @@
 // The run sequence: every program of the run list in turn, each closed by a
 // form feed, then one more form feed and the end of the program.
+#include "symtally/shell/run_sequence.h"
+
 #include <memory>
 
-#include "platform/text_file.h"
+#include "platform/byte_file.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/printing.h"
 #include "symtally/engine/program_listing.h"
-#include "symtally/engine/reserved_words.h"
-#include "symtally/engine/run_list.h"
+#include "symtally/engine/program_reader.h"
 #include "symtally/shell/error_trap.h"
+#include "symtally/shell/reserved_word_file.h"
+#include "symtally/shell/screen_engine_host.h"
 #include "symtally/shell/services.h"
 
 namespace symtally {
@@ -16,29 +19,31 @@ namespace symtally {
 void RunSequence(Symtally& s, RunList& runList, const std::string& programDrive) {
     auto engine = std::make_unique<EngineState>();
     LoadReservedWords(s, engine->words);
+    ScreenEngineHost host(s);
 
     const char drive = programDrive.empty() ? 'A' : programDrive[0];
     for (int currentEntry = 1; currentEntry <= maxEntries; ++currentEntry) {
         const RunEntry& entry = runList[static_cast<std::size_t>(currentEntry)];
-        if (entry.name == "99") break;
+        if (entry.name == endOfListMarker) break;
         ShowEntryDisplay(s, runList, currentEntry);
 
-        platform::TextFileReader source;
-        int code = source.open(s.drives, drive, entry.name);
+        platform::ByteFileReader file;
+        int code = file.open(s.drives, drive, entry.name);
         if (code == platform::fileError::none) {
-            PrintProgramListing(s, *engine, source, entry);
+            ProgramReader source(file);
+            PrintProgramListing(host, *engine, source, entry);
         } else {
             // A missing program gets its printed notice in place of the
             // listing; any other failure ends the program in the trap.
             ErrorTrap(s, code, place::openSource, entry.name);
         }
         FormFeed(s);
-        source.close();
+        file.close();
     }
 
     // The last page leaves the printer; a printer that does not answer holds
     // the program here until it does.
-    PrintFormFeedCharacter(s, place::finalFormFeed);
+    PrintFormFeedCharacter(host, place::finalFormFeed);
     RunService(s, service::endProgram);
     s.pc.exit(0);  // not reached: EndProgram ends the program
 }

@@ -7,8 +7,8 @@
 //   row 9   from column 25 "Ending Line No.    =" and the ending line
 #include <string>
 
-#include "symtally/engine/run_list.h"
-#include "symtally/shell/numbers.h"
+#include "symtally/shell/run_list.h"
+#include "symtally/engine/numbers.h"
 #include "symtally/shell/services.h"
 
 namespace symtally {
