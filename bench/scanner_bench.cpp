@@ -113,7 +113,7 @@ void AddReferenceAt1499Keys(benchmark::State& state) {
     const std::string key = symbolName(749);
     long line = 0;
     for (auto _ : state) {
-        if (table->entries[0].references.size() > 4'000'000) {
+        if (table->entry(0).references.size() > 4'000'000) {
             state.PauseTiming();
             symtally::clearTable(*table);
             for (int i = 0; i < 1499; ++i) symtally::addReference(*table, symbolName(i), 10);
@@ -132,10 +132,9 @@ void AddNewKeyAt1498Keys(benchmark::State& state) {
     for (auto _ : state) {
         symtally::addReference(*table, first, 10);
         state.PauseTiming();
-        // take the key out again
-        for (int i = 0; i + 1 < table->symbolCount; ++i) std::swap(table->entries[i], table->entries[i + 1]);
-        table->entries[static_cast<std::size_t>(table->symbolCount - 1)] = {};
-        --table->symbolCount;
+        // the table as it was: 1,498 keys
+        symtally::clearTable(*table);
+        for (int i = 1; i < 1499; ++i) symtally::addReference(*table, symbolName(i), 10);
         state.ResumeTiming();
     }
 }

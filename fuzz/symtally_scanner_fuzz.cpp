@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table.symbolCount < 0 || table.symbolCount > symtally::maxReferenceKeys) std::abort();
     // The keys stay sorted and distinct, and every reference is a whole cell.
     for (int i = 0; i < table.symbolCount; ++i) {
-        const symtally::ReferenceEntry& e = table.entries[static_cast<std::size_t>(i)];
-        if (i > 0 && !(table.entries[static_cast<std::size_t>(i - 1)].key < e.key)) std::abort();
+        const symtally::ReferenceEntry& e = table.entry(i);
+        if (i > 0 && !(table.entry(i - 1).key < e.key)) std::abort();
         if (e.references.size() % symtally::referenceCellWidth != 0 || e.references.empty()) std::abort();
     }
     return 0;

@@ -92,4 +92,15 @@ int Printer::printFormFeed() {
     return emit("\f");
 }
 
+int Printer::printLine(std::string_view bytes) {
+    if (faulted(PrinterFault::lineEnd, nextAttempt(lineEnds_))) {
+        const int code = emit(bytes);
+        return code == ok ? timeOut : code;
+    }
+    std::string line;
+    line.reserve(bytes.size() + 2);
+    line.append(bytes).append("\r\n");
+    return emit(line);
+}
+
 }  // namespace platform

@@ -41,6 +41,10 @@ public:
     int printLineEnd();
     // The form feed character 12 alone: one form-feed attempt.
     int printFormFeed();
+    // Text and CR LF sent together: what printText and then printLineEnd
+    // would do, in one write. timeOut means the text was printed and the
+    // line end timed out.
+    int printLine(std::string_view bytes);
 
     const std::string& path() const { return path_; }
     // True once a byte has been printed.

@@ -1,5 +1,7 @@
 // SYMTALLY on the host: the drives, the printer and the PC come from the host
 // options, then the program starts up and runs its main sequence.
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "platform/host.h"
 #include "platform/host_notes.h"
 #include "platform/printer.h"
+#include "symtally/shell/batch_run.h"
 #include "symtally/shell/main_sequence.h"
 #include "symtally/shell/start_up.h"
 
@@ -40,6 +43,9 @@ platform::HostSpec symtallySpec() {
                    platform::optScreen | platform::optEvents | platform::optClock;
     spec.maxArguments = 0;
     spec.screen = true;
+    spec.programOptions.push_back({"batch", "",
+                                   "list the FILE[:BEGIN-END] arguments with no dialog and no screen;\n"
+                                   "exit status 1 when a program was missing or the run stopped"});
     return spec;
 }
 
@@ -54,10 +60,34 @@ struct PrintedNote {
     }
 };
 
+// A batch run has no screen and takes its programs as arguments.
+bool batchAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (std::strcmp(argv[i], "--batch") == 0) return true;
+    }
+    return false;
+}
+
+[[noreturn]] void runBatch(symtally::Symtally& s, const platform::HostOptions& options) {
+    symtally::StartUp(s);
+    symtally::BatchSetup setup{s.drives, s.printer, s.pc.clock.time(), s.st.todayDate};
+    std::string errors;
+    const int status = symtally::BatchRun(setup, options.arguments, errors);
+    std::fputs(errors.c_str(), stderr);
+    s.pc.exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return platform::runHost(argc, argv, symtallySpec(), [](platform::Pc& pc, const platform::HostOptions& options) {
+    platform::HostSpec spec = symtallySpec();
+    if (batchAsked(argc, argv)) {
+        spec.screen = false;
+        spec.maxArguments = 1 << 16;
+        spec.arguments = "FILE[:BEGIN-END] ...";
+    }
+    return platform::runHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
         platform::Drives drives;
         drives.map('A', platform::currentFolder());
         const std::string delivered =
@@ -73,6 +103,7 @@ int main(int argc, char** argv) {
         PrintedNote note{printer};
 
         symtally::Symtally s{pc, printer, drives, {}};
+        if (options.given("batch")) runBatch(s, options);
         symtally::StartUp(s);
         symtally::MainSequence(s);
     });

@@ -23,7 +23,18 @@ bool PrintText(EngineHost& host, std::string_view text, int place) {
 }
 
 bool PrintLine(EngineHost& host, std::string_view text, int place) {
-    return PrintText(host, text, place) && attempt(host, place, [&] { return host.printer().printLineEnd(); });
+    // The text and its line end go out in one request; a failure is handed
+    // on as the two separate requests would have met it.
+    const int code = host.printer().printLine(text);
+    if (code == platform::Printer::ok) return true;
+    if (code != platform::Printer::timeOut && !text.empty()) {
+        // The text itself failed: as a failed text request.
+        if (host.failure(code, place) != FailureDecision::resume) return false;
+        return PrintText(host, text, place) && attempt(host, place, [&] { return host.printer().printLineEnd(); });
+    }
+    // The line end failed after the text.
+    if (host.failure(code, place) != FailureDecision::resume) return false;
+    return attempt(host, place, [&] { return host.printer().printLineEnd(); });
 }
 
 bool PrintFormFeedCharacter(EngineHost& host, int place) {

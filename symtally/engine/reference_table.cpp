@@ -9,6 +9,29 @@
 
 namespace symtally {
 
+namespace {
+
+std::size_t hashOf(const std::string& key) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : key) h = (h ^ c) * 16777619u;
+    return h & (ReferenceTable::slotCount - 1);
+}
+
+}  // namespace
+
+void appendReferenceCell(std::string& references, double lineNumber) {
+    if (lineNumber >= 0 && lineNumber < 100000 && lineNumber == static_cast<double>(static_cast<long>(lineNumber))) {
+        // A whole line number: its digits, then blanks up to 5.
+        char cell[referenceCellWidth] = {' ', ' ', ' ', ' ', ' '};
+        long n = static_cast<long>(lineNumber);
+        int digits = n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
+        for (int i = digits - 1; i >= 0; --i, n /= 10) cell[i] = static_cast<char>('0' + n % 10);
+        references.append(cell, referenceCellWidth);
+        return;
+    }
+    references += referenceCell(lineNumber);
+}
+
 std::string referenceCell(double lineNumber) {
     std::string cell = textOfNumber(lineNumber).substr(1);
     cell.resize(referenceCellWidth, ' ');
@@ -16,7 +39,8 @@ std::string referenceCell(double lineNumber) {
 }
 
 void clearTable(ReferenceTable& table) {
-    for (int i = 0; i < table.symbolCount; ++i) table.entries[static_cast<std::size_t>(i)] = ReferenceEntry{};
+    for (int i = 0; i < table.symbolCount; ++i) table.store[static_cast<std::size_t>(i)] = ReferenceEntry{};
+    table.slots.fill(0);
     table.symbolCount = 0;
     table.referenceCount = 0;
 }
@@ -24,25 +48,36 @@ void clearTable(ReferenceTable& table) {
 int addReference(ReferenceTable& table, const std::string& key, double lineNumber) {
     if (table.referenceCount >= maxReferenceCells) return failure::tableFull;
 
-    // Keys compare by their character codes, a shorter key that begins the
-    // other first: exactly std::string's order. The entries are sorted, so a
-    // binary search finds the same place as a walk from the first entry.
-    auto first = table.entries.begin();
-    auto last = first + table.symbolCount;
-    auto at = std::lower_bound(first, last, key,
-                               [](const ReferenceEntry& entry, const std::string& k) { return entry.key < k; });
-
-    if (at != last && at->key == key) {
-        at->references += referenceCell(lineNumber);
-        ++table.referenceCount;
-        return 0;
+    // A key that is there already is found by its hash.
+    std::size_t slot = hashOf(key);
+    for (; table.slots[slot] != 0; slot = (slot + 1) & (ReferenceTable::slotCount - 1)) {
+        ReferenceEntry& entry = table.store[static_cast<std::size_t>(table.slots[slot] - 1)];
+        if (entry.key == key) {
+            appendReferenceCell(entry.references, lineNumber);
+            ++table.referenceCount;
+            return 0;
+        }
     }
     if (table.symbolCount >= maxReferenceKeys) return failure::tableFull;
 
-    // Move the later entries up by one place and put the new one in the gap.
+    // A new key goes in its place in the order. Keys compare by their
+    // character codes, a shorter key that begins the other first: exactly
+    // std::string's order. The entries are sorted, so a binary search finds
+    // the same place as a walk from the first entry.
+    const auto number = static_cast<std::int16_t>(table.symbolCount);
+    auto first = table.order.begin();
+    auto last = first + table.symbolCount;
+    auto at = std::lower_bound(first, last, key, [&table](std::int16_t n, const std::string& k) {
+        return table.store[static_cast<std::size_t>(n)].key < k;
+    });
+    // Move the later numbers up by one place and put the new one in the gap.
     std::move_backward(at, last, last + 1);
-    at->key = key;
-    at->references = referenceCell(lineNumber);
+    *at = number;
+    ReferenceEntry& entry = table.store[static_cast<std::size_t>(number)];
+    entry.key = key;
+    entry.references.clear();
+    appendReferenceCell(entry.references, lineNumber);
+    table.slots[slot] = static_cast<std::int16_t>(number + 1);
     ++table.symbolCount;
     ++table.referenceCount;
     return 0;

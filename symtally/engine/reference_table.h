@@ -3,6 +3,7 @@
 // line numbers that use it.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace symtally {
@@ -19,15 +20,28 @@ struct ReferenceEntry {
 };
 
 struct ReferenceTable {
-    // Entries 0 to symbolCount - 1 are in use, contiguous and sorted.
-    std::array<ReferenceEntry, maxReferenceKeys> entries{};
     int symbolCount = 0;      // keys created since the table was cleared
     long referenceCount = 0;  // references added since the table was cleared
+
+    // Entry `i` (0 to symbolCount - 1) in ascending order of the keys.
+    const ReferenceEntry& entry(int i) const { return store[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]; }
+
+    // The entries in the order their keys arrived; `order` lists their
+    // numbers sorted by key, and a new key shifts the later numbers up by
+    // one place, so the entries themselves never move.
+    std::array<ReferenceEntry, maxReferenceKeys> store{};
+    std::array<std::int16_t, maxReferenceKeys> order{};
+    // Where each key is stored, found by a hash of the key: the entry's
+    // number plus 1, or 0 for an empty slot.
+    static constexpr std::size_t slotCount = 4096;  // a power of 2 above 2 x 1,499
+    std::array<std::int16_t, slotCount> slots{};
 };
 
 // The reference cell of a line: its number without the sign blank,
 // left-justified in 5 characters (cut to 5).
 std::string referenceCell(double lineNumber);
+// The same, appended to `references`.
+void appendReferenceCell(std::string& references, double lineNumber);
 
 // Empties every entry; both counts become 0.
 void clearTable(ReferenceTable& table);

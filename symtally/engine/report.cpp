@@ -61,7 +61,7 @@ void startNewPage(EngineHost& host, EngineState& e, const std::string& programNa
 void printListing(EngineHost& host, EngineState& e, const std::string& programName) {
     const ReferenceTable& table = e.table;
     for (int i = 0; i < table.symbolCount; ++i) {
-        const ReferenceEntry& entry = table.entries[static_cast<std::size_t>(i)];
+        const ReferenceEntry& entry = table.entry(i);
         host.stopCheck();
         for (int r = 1; r <= rowsPerKey; ++r) {
             std::string name = " ";

@@ -153,10 +153,16 @@ std::string help(const std::string& program) {
 
 class ManPage : public ::testing::TestWithParam<const char*> {};
 
+// On its default device, and on the terminal devices that man uses in
+// UTF-8 and in other locales.
 TEST_P(ManPage, GroffWarnsOfNothing) {
-    const RunResult run = tool({"groff", "-man", "-ww", "-z", page(GetParam())});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "") << sourcePage(GetParam());
+    for (const std::string device : {"", "-Tutf8", "-Tascii"}) {
+        std::vector<std::string> args{"groff", "-man", "-ww", "-z", page(GetParam())};
+        if (!device.empty()) args.insert(args.begin() + 1, device);
+        const RunResult run = tool(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "") << "groff -man -ww -z " << device << " " << sourcePage(GetParam());
+    }
 }
 
 TEST_P(ManPage, ManRendersItWithinEightyColumns) {

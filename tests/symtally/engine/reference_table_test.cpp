@@ -13,7 +13,7 @@ namespace {
 
 std::vector<std::string> keysOf(const ReferenceTable& t) {
     std::vector<std::string> keys;
-    for (int i = 0; i < t.symbolCount; ++i) keys.push_back(t.entries[static_cast<std::size_t>(i)].key);
+    for (int i = 0; i < t.symbolCount; ++i) keys.push_back(t.entry(i).key);
     return keys;
 }
 
@@ -37,7 +37,7 @@ TEST(ReferenceTable, AppendsCellsInTheOrderAdded) {
         ASSERT_EQ(addReference(*table, "X", line), 0);
         expected += cell;
     }
-    EXPECT_EQ(table->entries[0].references, expected);
+    EXPECT_EQ(table->entry(0).references, expected);
     EXPECT_EQ(table->symbolCount, 1);
     EXPECT_EQ(table->referenceCount, 7);
 
@@ -46,7 +46,7 @@ TEST(ReferenceTable, AppendsCellsInTheOrderAdded) {
     EXPECT_EQ(table->referenceCount, 0);
     ASSERT_EQ(addReference(*table, "Y", 1), 0);
     EXPECT_EQ(keysOf(*table), std::vector<std::string>{"Y"});
-    EXPECT_EQ(table->entries[0].references, "1    ");
+    EXPECT_EQ(table->entry(0).references, "1    ");
 }
 
 TEST(ReferenceTable, RefusesKey1500ButStillTakesReferencesOfKnownKeys) {
@@ -57,7 +57,7 @@ TEST(ReferenceTable, RefusesKey1500ButStillTakesReferencesOfKnownKeys) {
     EXPECT_EQ(table->symbolCount, maxReferenceKeys);
     EXPECT_EQ(addReference(*table, "K7", 3), 0);
     EXPECT_EQ(table->referenceCount, maxReferenceKeys + 1);
-    EXPECT_EQ(table->entries[static_cast<std::size_t>(maxReferenceKeys - 1)].key, "K999");
+    EXPECT_EQ(table->entry(maxReferenceKeys - 1).key, "K999");
 }
 
 TEST(ReferenceTable, BoundsTheReferenceCellsOfAllKeys) {
@@ -66,7 +66,7 @@ TEST(ReferenceTable, BoundsTheReferenceCellsOfAllKeys) {
     EXPECT_EQ(addReference(*table, "A", 10), failure::tableFull);
     EXPECT_EQ(addReference(*table, "C", 10), failure::tableFull);
     EXPECT_EQ(table->referenceCount, maxReferenceCells);
-    EXPECT_EQ(table->entries[0].references.size(), static_cast<std::size_t>(maxReferenceCells / 2 * 5));
+    EXPECT_EQ(table->entry(0).references.size(), static_cast<std::size_t>(maxReferenceCells / 2 * 5));
 }
 
 // A program with more names than the table holds stops with the failure on

@@ -52,7 +52,7 @@ TEST(Robustness, ScannerSurvivesSourcesThatAreNotBasic) {
         const ReferenceTable& t = m.e().table;
         ASSERT_LE(t.symbolCount, maxReferenceKeys);
         for (int i = 1; i < t.symbolCount; ++i)
-            ASSERT_LT(t.entries[static_cast<std::size_t>(i - 1)].key, t.entries[static_cast<std::size_t>(i)].key);
+            ASSERT_LT(t.entry(i - 1).key, t.entry(i).key);
     }
     // One line of 10,000 characters without a line number; a name that
     // runs on for thousands of capitals.
@@ -61,8 +61,8 @@ TEST(Robustness, ScannerSurvivesSourcesThatAreNotBasic) {
     // A name takes 250 characters at a time and goes on after them; the
     // last, shorter piece of the line makes a second key.
     ASSERT_EQ(m.e().table.symbolCount, 2);
-    EXPECT_EQ(m.e().table.entries[0].key, std::string(10000 - 39 * 255, 'Q'));
-    EXPECT_EQ(m.e().table.entries[1].key, std::string(255, 'Q'));
+    EXPECT_EQ(m.e().table.entry(0).key, std::string(10000 - 39 * 255, 'Q'));
+    EXPECT_EQ(m.e().table.entry(1).key, std::string(255, 'Q'));
     EXPECT_TRUE(scanAll(m, "10 GOTO " + std::string(9000, '9') + "\r\n"));
     // Bytes above 127 and control characters end names like any other sign.
     EXPECT_TRUE(scanAll(m, "10 A\x80" "B\x01" "C\xff=1\r\n"));

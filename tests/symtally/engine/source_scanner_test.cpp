@@ -94,9 +94,9 @@ TEST(SourceScanner, KeepsTheLineNumbersOfEachReference) {
     scanSource(m, "140 A=A+1\r\n150 B=A\r\nA=2\r\n");
     const ReferenceTable& t = m.e().table;
     ASSERT_EQ(t.symbolCount, 2);
-    EXPECT_EQ(t.entries[0].key, "A");
-    EXPECT_EQ(t.entries[0].references, "140  140  150  0    ");
-    EXPECT_EQ(t.entries[1].references, "150  ");
+    EXPECT_EQ(t.entry(0).key, "A");
+    EXPECT_EQ(t.entry(0).references, "140  140  150  0    ");
+    EXPECT_EQ(t.entry(1).references, "150  ");
     EXPECT_EQ(t.referenceCount, 5);
 }
 
@@ -146,7 +146,7 @@ TEST(SourceScanner, ReadsLinesAsTheFileGivesThem) {
     auto r = scanSource(l, longLine);
     EXPECT_EQ(r.linesRead, 2);
     EXPECT_EQ(r.keys, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(l.e().table.entries[1].references, "7    ");
+    EXPECT_EQ(l.e().table.entry(1).references, "7    ");
     // A line of exactly 255 characters is one line, its line end with it;
     // a CR or an LF alone ends a line too.
     EngineMachine e;

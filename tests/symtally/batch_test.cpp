@@ -1,0 +1,88 @@
+// Batch runs: the programs named on the command line, listed with no dialog
+// and no screen, to the bytes a dialog run of the same entries prints.
+#include "tests/symtally/symtally_run.h"
+
+namespace symtally::e2e {
+namespace {
+
+// Runs `symtally --batch ARGS` in drive A:'s folder, with the word list on
+// B: as in the dialog runs.
+struct BatchRun : SymtallyRun {
+    int batch(const std::vector<std::string>& entries) {
+        std::vector<std::string> args;
+        for (char d : std::string("ABCD")) args.insert(args.end(), {"--drive", std::string(1, d) + "=" + drive(d).string()});
+        args.insert(args.end(), {"--printer", (root / "out.prn").string(), "--clock", "12-05-1983 10:15:20", "--batch"});
+        args.insert(args.end(), entries.begin(), entries.end());
+        test_support::RunOptions in = test_support::inFolder(drive('A'));
+        const test_support::RunResult r = test_support::runProgram(SYMTALLY_BIN, args, in);
+        status = r.status;
+        printed = readFile(root / "out.prn");
+        errors = r.err;
+        return status;
+    }
+};
+
+TEST(Batch, PrintsWhatTheDialogRunPrints) {
+    BatchRun r;
+    r.standardDrives();
+    ASSERT_EQ(r.batch({"PROG1", "PROG2:20-50"}), 0) << r.errors;
+    expectGolden("two_programs.prn", r.printed);
+    EXPECT_EQ(r.errors, "");
+}
+
+TEST(Batch, AMissingProgramGetsItsNoticeAndStatus1) {
+    BatchRun r;
+    r.standardDrives();
+    EXPECT_EQ(r.batch({"PROG1", "NOSUCH", "PROG2"}), 1);
+    expectGolden("missing_between.prn", r.printed);
+    EXPECT_EQ(r.errors, "symtally: NOSUCH.BAS: No such file or directory\n");
+}
+
+TEST(Batch, TakesHostPathsOfAnyName) {
+    BatchRun r;
+    r.standardDrives();
+    fs::create_directories(r.root / "old programs");
+    fs::copy_file(fixture("PROG1.BAS"), r.root / "old programs" / "a long program name.bas");
+    ASSERT_EQ(r.batch({(r.root / "old programs" / "a long program name.bas").string() + ":1-65529"}), 0) << r.errors;
+    // The title block shows the name as given, cut to the field's 12.
+    EXPECT_NE(r.printed.find("Program: " + (r.root / "old programs").string().substr(0, 12) + "  Cross Reference"),
+              std::string::npos);
+    EXPECT_NE(r.printed.find("References: "), std::string::npos);
+}
+
+TEST(Batch, BadEntriesAndSetUpsAreRefused) {
+    struct Case {
+        std::vector<std::string> entries;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "symtally: --batch needs at least one FILE[:BEGIN-END]\n"},
+        {{"PROG1:20-x"}, "symtally: PROG1:20-x: not FILE or FILE:BEGIN-END with two line numbers\n"},
+        {{"PROG1:-"}, "symtally: PROG1:-: not FILE or FILE:BEGIN-END with two line numbers\n"},
+    };
+    for (const Case& c : cases) {
+        BatchRun r;
+        r.standardDrives();
+        EXPECT_EQ(r.batch(c.entries), 2);
+        EXPECT_EQ(r.errors, c.error);
+        EXPECT_EQ(r.printed, "");
+    }
+    BatchRun noOptions;
+    noOptions.put('A', "PROG1.BAS");
+    EXPECT_EQ(noOptions.batch({"PROG1"}), 2);
+    EXPECT_EQ(noOptions.errors, "symtally: TALLYOPT: not found on drives A: to D:\n");
+    // Without --batch, arguments are refused as before.
+    BatchRun dialog;
+    EXPECT_EQ(test_support::runProgram(SYMTALLY_BIN, {"PROG1"}).status, 2);
+}
+
+TEST(Batch, APrintFileThatCannotBeWrittenStopsTheRun) {
+    BatchRun r;
+    r.standardDrives();
+    fs::create_directories(r.root / "out.prn");  // a folder where the print file should be
+    EXPECT_EQ(r.batch({"PROG1"}), 1);
+    EXPECT_NE(r.errors.find("symtally: PROG1.BAS: stopped: input/output error\n"), std::string::npos) << r.errors;
+}
+
+}  // namespace
+}  // namespace symtally::e2e
