@@ -45,16 +45,25 @@ TEST(TerminalForms, EveryKeyIsKnownInEveryFormWhateverTermSays) {
         ScratchFolder dir;
         Pane pane(dir, echoScript(dir, "", std::string("export LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=") + term));
         ASSERT_TRUE(pane.shows(frame)) << pane.capture();
+        int sent = 0;
         for (const Form& form : forms) {
-            // One key at a time on a blank row; the next is sent once this
-            // one is shown.
-            pane.send({"-l", "!"});
-            pane.send(hexKeys(form.sequence));
-            pane.keys("z");
-            const std::string shown = "k" + std::to_string(form.scanCode) + " c122";
-            ASSERT_TRUE(pane.shows("c122")) << "ESC " << (form.sequence + 1) << ":\n" << pane.capture();
-            std::string line = lineWith(pane.capture(), "c122");
-            for (std::size_t at; (at = line.find("ahead ")) != std::string::npos;) line.erase(at, 6);
+            // One key at a time on a blank row, followed by y or z in turn,
+            // so that the row of the key before never passes for this one's.
+            // A sequence that a loaded machine delivers in two parts, further
+            // apart than the Esc key's wait, reads as Esc and characters, as
+            // on any terminal: it is sent again.
+            std::string line, shown;
+            for (int attempt = 0; attempt < 3 && line != shown; ++attempt) {
+                const std::string marker = ++sent % 2 ? "y" : "z", code = sent % 2 ? "c121" : "c122";
+                shown = "k" + std::to_string(form.scanCode) + " " + code;
+                pane.send({"-l", "!"});
+                pane.send(hexKeys(form.sequence));
+                pane.keys(marker);
+                ASSERT_TRUE(pane.shows(code)) << "ESC " << (form.sequence + 1) << ":\n" << pane.capture();
+                line = lineWith(pane.capture(), code);
+                for (std::size_t at; (at = line.find("ahead ")) != std::string::npos;) line.erase(at, 6);
+                if (line.find("c27 ") == std::string::npos) break;  // not split: the answer stands
+            }
             EXPECT_EQ(line, shown) << "ESC " << (form.sequence + 1);
         }
         pane.keys("q");
@@ -78,8 +87,13 @@ TEST(TerminalForms, GlyphsComeInTheLocalesCharacterSet) {
     pane.command({"pipe-pane", "-t", "t", "-o", "cat > '" + (dir / "bytes").string() + "'"});
     pane.send({"-l", "%"});
     ASSERT_TRUE(pane.shows("glyphs")) << pane.capture();
+    // The copy of the pane's output reaches the file a little later.
+    std::string bytes;
+    for (int i = 0; i < 600 && bytes.find("glyphs") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        bytes = readFile(dir / "bytes");
+    }
     pane.command({"pipe-pane", "-t", "t"});
-    const std::string bytes = readFile(dir / "bytes");
     EXPECT_NE(bytes.find("\xE9 \xFC \xA3 "), std::string::npos) << "é ü £ in Latin-1";
     const std::size_t frameAt = bytes.find("\xE9 \xFC \xA3 ") + 6;
     ASSERT_LT(frameAt, bytes.size());
