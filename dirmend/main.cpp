@@ -62,7 +62,7 @@ platform::HostSpec dirmendSpec() {
     spec.driveKind = platform::DriveKind::imageFile;
     spec.screen = true;
     spec.programOptions = {
-        {"list", "", "print the directory slots and a check of the diskette, then\nend (no menu, nothing written)"},
+        {"list", "", "print the directory slots and a check of the\ndiskette, then end (no menu, nothing written)"},
         {"sectors", "N", "print the sector list of file N (1 to 64), then end"},
         {"undo", "", "put back the last change kept in IMAGE.undo, then end"},
     };

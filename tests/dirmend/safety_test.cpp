@@ -239,6 +239,29 @@ TEST_F(Diskette, AFileSizeLimitStopsTheChangeBeforeTheImageIsTouched) {
     EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
 }
 
+// A diskette image on a nearly full disk (a small tmpfs, as root): the
+// backup does not fit, so the image is not touched.
+TEST_F(Diskette, AFullDiskStopsTheChangeBeforeTheImageIsTouched) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const fs::path disk = dir / "small";
+    fs::create_directory(disk);
+    // One page more than the image: no room for the undo backup.
+    if (runCommand("mount -t tmpfs -o size=164k tmpfs " + shellQuote(disk.string()) + " 2>/dev/null").status != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { runCommand("umount " + shellQuote(at.string())); }
+    } unmount{disk};
+    const fs::path full = disk / "disk.img";
+    writeFile(full, clean);
+    ASSERT_EQ(readFile(full), clean);
+    const RunResult r = runKeys(dir, "4y 3<Enter>", full);
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.out.find(writeError), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(full), clean);
+}
+
 // A kill or an error at any sector of the write: the image is unchanged,
 // wholly changed, or put back by --undo.
 TEST_F(Diskette, AWriteCutShortAnywhereIsPutBackByUndo) {
