@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/drive_letter.h"
+
 namespace platform {
 
 class Drives {
@@ -47,7 +49,7 @@ public:
     std::optional<std::string> program(char letter, std::string_view dosName) const;
 
 private:
-    std::array<std::string, 4> folders_, delivered_;
+    std::array<std::string, driveCount> folders_, delivered_;
 };
 
 // Splits "B:NAME.EXT" into its drive letter (or `defaultDrive` when none is
