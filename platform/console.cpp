@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,20 +38,32 @@ namespace {
 // A line up to LF (or the end of the input after some bytes), without the LF
 // and a CR before it, cut to what fits in an area of `areaBytes` bytes with
 // its closing CR. Nothing when the input has ended before the line began.
+// What does not fit is read and dropped as it comes: a line without end
+// holds no more memory than the area.
 template <typename NextByte>
 std::optional<std::string> gatherLine(NextByte next, std::size_t areaBytes) {
     const std::size_t room = areaBytes > 0 ? areaBytes - 1 : 0;
     std::string line;
     bool any = false;
+    bool crLast = false;  // the last byte taken or dropped was a CR
     for (std::optional<unsigned char> byte = next(); byte; byte = next()) {
         any = true;
         if (*byte == '\n') break;
-        line.push_back(static_cast<char>(*byte));
+        crLast = *byte == '\r';
+        if (line.size() < room + 1) line.push_back(static_cast<char>(*byte));
     }
     if (!any) return std::nullopt;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (crLast && !line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > room) line.resize(room);
     return line;
+}
+
+// Control characters of a line for the error stream show as "?".
+std::string plainLine(std::string_view line) {
+    std::string text(line);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return text;
 }
 
 }  // namespace
@@ -68,6 +81,10 @@ std::optional<std::string> ByteConsole::readLine(std::size_t areaBytes) {
     return line;
 }
 
+void ByteConsole::report(std::string_view line, bool repeatsConsole) {
+    emitError(plainLine(line), repeatsConsole);
+}
+
 std::optional<unsigned char> ByteConsole::readKey() {
     std::optional<unsigned char> byte = nextByte();
     if (byte) emit(std::string_view(reinterpret_cast<const char*>(&*byte), 1));
@@ -80,6 +97,8 @@ std::optional<unsigned char> MemoryConsole::nextByte() {
 }
 
 void MemoryConsole::emit(std::string_view text) { output_.append(text); }
+
+void MemoryConsole::emitError(std::string_view line, bool) { errors_.append(line).append("\n"); }
 
 // ---- standard input and output ----------------------------------------------
 
@@ -126,10 +145,44 @@ void show(std::string_view text) {
     writeAll(STDOUT_FILENO, glyphs);
 }
 
+// True when standard error shows on the same terminal as standard output.
+bool errorsShareConsole() {
+    static const bool shared = [] {
+        struct stat out {}, err {};
+        return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO) && fstat(STDOUT_FILENO, &out) == 0 &&
+               fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
+    }();
+    return shared;
+}
+
+// A line for standard error, unless the terminal has shown it already.
+void showError(std::string_view line, bool repeatsConsole) {
+    if (repeatsConsole && errorsShareConsole()) return;
+    std::string text(line);
+    text += '\n';
+    writeAll(STDERR_FILENO, text);
+}
+
+// The pipe form reads its input in blocks: nothing else reads standard input.
 class PipeConsole : public ByteConsole {
 protected:
-    std::optional<unsigned char> nextByte() override { return readByte(); }
+    std::optional<unsigned char> nextByte() override {
+        if (next_ == held_) {
+            ssize_t n;
+            do n = ::read(STDIN_FILENO, buffer_.data(), buffer_.size());
+            while (n < 0 && errno == EINTR);
+            if (n <= 0) return std::nullopt;
+            held_ = static_cast<std::size_t>(n);
+            next_ = 0;
+        }
+        return buffer_[next_++];
+    }
     void emit(std::string_view text) override { show(text); }
+    void emitError(std::string_view line, bool repeatsConsole) override { showError(line, repeatsConsole); }
+
+private:
+    std::array<unsigned char, 4096> buffer_{};
+    std::size_t held_ = 0, next_ = 0;
 };
 
 struct EscapeKey {
@@ -157,8 +210,63 @@ void restoreTerminal() {
     if (settingsSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
 }
 
-// Raw mode for as long as it lives: no line buffering, no echo, no signal
-// keys; the settings before it come back when it ends.
+// While a key is read in raw mode: the settings to give back to the terminal
+// at a signal, and the raw ones to take again after a suspension. Written
+// before `rawActive` is set, read only by the signal handlers.
+termios cookedSettings{};
+termios rawSettings{};
+volatile std::sig_atomic_t rawActive = 0;
+
+// A signal that ends the program: the terminal gets its settings back, then
+// the signal ends the program as it would have without this handler.
+extern "C" void endWithTerminalRestored(int signal) {
+    if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &cookedSettings);
+    struct sigaction original {};
+    original.sa_handler = SIG_DFL;
+    sigemptyset(&original.sa_mask);
+    sigaction(signal, &original, nullptr);
+    raise(signal);  // delivered with the default action once this returns
+}
+
+// Ctrl+Z: the terminal gets its settings back while the program is stopped,
+// and the raw ones again when it goes on.
+extern "C" void suspendWithTerminalRestored(int) {
+    const int saved = errno;
+    if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &cookedSettings);
+    struct sigaction action {}, mine {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, &mine);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);  // stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
+    if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
+    errno = saved;
+}
+
+// Installs the handlers above for each signal whose action is the default
+// (one that the caller set to be ignored stays ignored).
+void catchTerminalSignals() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGTSTP}) {
+        struct sigaction before {}, catching {};
+        if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
+        catching.sa_handler = signal == SIGTSTP ? suspendWithTerminalRestored : endWithTerminalRestored;
+        sigemptyset(&catching.sa_mask);
+        catching.sa_flags = SA_RESTART;
+        sigaction(signal, &catching, nullptr);
+    }
+}
+
+// Raw mode for as long as it lives: no line buffering, no echo; Ctrl+C and
+// Ctrl+\ arrive as keys, Ctrl+Z still suspends. The settings before it come
+// back when it ends.
 class RawMode {
 public:
     RawMode() {
@@ -169,14 +277,23 @@ public:
             std::atexit(restoreTerminal);
         }
         termios raw = before_;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        raw.c_lflag |= ISIG;
+        raw.c_cc[VINTR] = _POSIX_VDISABLE;
+        raw.c_cc[VQUIT] = _POSIX_VDISABLE;
         raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
+        cookedSettings = before_;
+        rawSettings = raw;
+        rawActive = 1;
         active_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+        if (!active_) rawActive = 0;
     }
     ~RawMode() {
-        if (active_) tcsetattr(STDIN_FILENO, TCSANOW, &before_);
+        if (!active_) return;
+        rawActive = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &before_);
     }
     RawMode(const RawMode&) = delete;
     RawMode& operator=(const RawMode&) = delete;
@@ -249,6 +366,7 @@ private:
 class TerminalConsole : public Console {
 public:
     void write(std::string_view text) override { show(text); }
+    void report(std::string_view line, bool repeatsConsole) override { showError(plainLine(line), repeatsConsole); }
 
     std::optional<std::string> readLine(std::size_t areaBytes) override {
         // The terminal has echoed the line and its Enter already, or ^C.
@@ -320,7 +438,10 @@ std::unique_ptr<Console> standardConsole() {
     // must not end the program in the middle of writing its files: what is
     // shown after that is simply lost.
     std::signal(SIGPIPE, SIG_IGN);
-    if (isatty(STDIN_FILENO)) return std::make_unique<TerminalConsole>();
+    if (isatty(STDIN_FILENO)) {
+        catchTerminalSignals();
+        return std::make_unique<TerminalConsole>();
+    }
     return std::make_unique<PipeConsole>();
 }
 

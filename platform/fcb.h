@@ -50,23 +50,46 @@ inline constexpr int areaTooSmall = 2;     // the records would not fit; none re
 inline constexpr int partialRecord = 3;    // the host failed to read the rest
 }  // namespace blockRead
 
+// Which file a name reaches on the host, so that two names of one file are
+// known as one.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Why a file could not be made or written, in the terms a DOS program can
+// tell its user.
+enum class FileFault {
+    none,
+    full,            // no room left (the diskette or its directory is full)
+    writeProtected,  // the drive's folder (or the host) refuses the change
+    sameFile,        // the file to make is the one being read
+    readOnly,        // the file to replace is read-only
+    notAFile,        // the name is a device, a pipe, a folder, or a link out of the drive
+    other,           // anything else the host reports
+};
+
 class FcbFile {
 public:
     FcbFile() = default;
-    FcbFile(int fd, std::uint32_t size) : fd_(fd), size_(size) {}
-    // A file that takes the place of `target` only when it is closed after
-    // every write succeeded; until then it is the temporary file `temp`.
-    FcbFile(int fd, std::string temp, std::string target)
-        : fd_(fd), temp_(std::move(temp)), target_(std::move(target)) {}
+    FcbFile(int fd, std::uint32_t size, FileIdentity identity, std::string hostName)
+        : fd_(fd), size_(size), identity_(identity), hostName_(std::move(hostName)) {}
     FcbFile(FcbFile&& other) noexcept;
     FcbFile& operator=(FcbFile&& other) noexcept;
     FcbFile(const FcbFile&) = delete;
     FcbFile& operator=(const FcbFile&) = delete;
+    // An unfinished replacement is discarded; any other file is closed
+    // with what was written.
     ~FcbFile();
 
     bool isOpen() const { return fd_ >= 0; }
     // The size of the file when it was opened, in bytes (at most 2^32 - 1).
     std::uint32_t size() const { return size_; }
+    FileIdentity identity() const { return identity_; }
+    // The file as the user knows it on the host: its name alone in the
+    // current folder, otherwise its path.
+    const std::string& hostName() const { return hostName_; }
 
     struct ReadResult {
         std::uint32_t records = 0;
@@ -75,20 +98,55 @@ public:
     // Reads `records` one-byte records from the current record on into the
     // start of `area`.
     ReadResult readBlock(std::span<std::uint8_t> area, std::uint32_t records);
-    // Writes the records at the current end of what was written. Returns 0,
-    // or 1 when they could not all be written (the diskette is full).
-    int writeBlock(std::span<const std::uint8_t> records);
+
+    struct WriteResult {
+        std::uint32_t records = 0;  // how many reached the file
+        int code = 0;               // 0, or 1 when not all could be written
+    };
+    // Writes the records at the current end of what was written.
+    WriteResult writeBlock(std::span<const std::uint8_t> records);
+    // Makes the file end after `size` bytes, as a block write of no records
+    // at that record does.
+    bool truncate(std::uint32_t size);
+
     // Closes the file; false when the host reports that what was written
     // could not be kept. A file that replaces an older one puts itself in
     // the older one's place here, and only when every write succeeded;
     // otherwise the older file stays as it was.
     bool close();
 
+    // What went wrong last (after a failed write, truncate or close): the
+    // kind and the host's own words.
+    FileFault fault() const { return fault_; }
+    const std::string& failure() const { return failure_; }
+
 private:
+    friend class FcbServices;
+    // A file written beside `target` as the hidden file `temp`, which takes
+    // the target's place only when closed whole.
+    static FcbFile replacement(int fd, std::string temp, std::string target, std::string hostName);
+    void failed(int error);
+    void forgetTemporary();
+    // The end of the file's life: what the destructor does.
+    void finish();
+
     int fd_ = -1;
     std::uint32_t size_ = 0;
+    FileIdentity identity_;
+    std::string hostName_;
     std::string temp_, target_;
+    int tempSlot_ = -1;  // its place in the list of files to remove at a fatal signal
     bool writeFailed_ = false;
+    FileFault fault_ = FileFault::none;
+    std::string failure_;
+};
+
+// What creating a file gave: the file, or why there is none.
+struct FcbCreate {
+    std::optional<FcbFile> file;
+    FileFault fault = FileFault::none;
+    std::string reason;    // the host's reason, for a line on standard error
+    std::string hostName;  // the file as the user knows it on the host
 };
 
 class FcbServices {
@@ -101,11 +159,17 @@ public:
     std::optional<FcbFile> open(const FcbName& name) const;
     // Whether a file of that name exists.
     bool search(const FcbName& name) const;
-    // Creates the file, emptying an existing one; nothing when it cannot be
-    // made. An existing file is not emptied at once: the new one is written
-    // beside it and replaces it when it is closed whole, so a diskette that
-    // fills up never costs the user the old file.
-    std::optional<FcbFile> create(const FcbName& name) const;
+
+    // Whether a file of that name may be made, `keep` (the file being read)
+    // never being replaced: the fault that stops it, found before anything
+    // is made (sameFile, readOnly, notAFile), or none.
+    FcbCreate checkCreate(const FcbName& name, std::optional<FileIdentity> keep = {}) const;
+    // Creates the file, emptying an existing one, after the same checks. An
+    // existing file is not emptied at once: the new one is written beside
+    // it and replaces it, with its permission bits, when it is closed whole,
+    // so a diskette that fills up never costs the user the old file. Nothing
+    // outside the drive's folder is ever made or changed.
+    FcbCreate create(const FcbName& name, std::optional<FileIdentity> keep = {}) const;
 
     // The DOS form of a name, "NAME.EXT" ("NAME" without an extension);
     // empty when the name cannot name a file.
@@ -114,6 +178,13 @@ public:
 private:
     // The letter of the drive, or 0 when the number names none.
     char driveLetter(int drive) const;
+    // Where a new or replaced file of that name goes, or the fault.
+    struct Target {
+        std::string path;         // the regular file to replace, or the name to make
+        bool exists = false;
+        FcbCreate refusal;        // its fault set when the name may not be made
+    };
+    Target target(const FcbName& name, std::optional<FileIdentity> keep) const;
 
     const Drives& drives_;
     char defaultDrive_;

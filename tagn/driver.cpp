@@ -1,6 +1,8 @@
 #include "tagn/driver.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "tagn/label_pass.h"
@@ -20,14 +22,15 @@ namespace {
 // The input area of the name prompt: 14 characters and the closing CR.
 constexpr std::size_t nameAreaBytes = 15;
 
-// The work areas of a run, made once for the whole program.
-SourceImage sourceImage;
-LabelTable labelTable;
+// The work areas of one run: the source image and the label table.
+struct WorkAreas {
+    SourceImage image;
+    LabelTable labels;
+};
 
 // Asks for a name until one with a name part is typed. Nothing when the
 // keyboard input has ended.
-std::optional<platform::FcbName> AskForName(platform::Console& console,
-                                            const platform::FcbServices& files) {
+std::optional<platform::FcbName> AskForName(platform::Console& console, const platform::FcbServices& files) {
     for (;;) {
         ShowMessage(console, Message::namePrompt);
         std::optional<std::string> typed = console.readLine(nameAreaBytes);
@@ -43,85 +46,139 @@ std::optional<platform::FcbName> AskForName(platform::Console& console,
 }
 
 bool ExtensionIs(const platform::FcbName& name, std::string_view extension) {
-    return std::equal(name.extension.begin(), name.extension.end(), extension.begin(),
-                      extension.end());
+    return std::equal(name.extension.begin(), name.extension.end(), extension.begin(), extension.end());
+}
+
+// The message of a file that could not be made or kept, true to its cause.
+// `written`: the fault came while writing, after the file was made.
+Message MessageFor(platform::FileFault fault, bool written) {
+    switch (fault) {
+    case platform::FileFault::full:
+        return written ? Message::diskFull : Message::directoryFull;
+    case platform::FileFault::writeProtected:
+        return Message::writeProtected;
+    case platform::FileFault::sameFile:
+        return Message::sameFile;
+    case platform::FileFault::readOnly:
+        return Message::readOnlyOutput;
+    case platform::FileFault::notAFile:
+        return Message::notAFile;
+    default:
+        return written ? Message::writeError : Message::cannotCreate;
+    }
+}
+
+// A host failure: its message on the console, and the host's reason on the
+// error stream, "tagn: FILE: reason".
+void ShowFault(platform::Console& console, platform::FileFault fault, bool written, const std::string& namePart,
+               const std::string& hostName, const std::string& reason) {
+    ShowMessage(console, MessageFor(fault, written), namePart);
+    console.report("tagn: " + hostName + ": " + reason);
 }
 
 }  // namespace
 
-void RunTagn(platform::Console& console, const platform::FcbServices& files,
-             std::optional<std::string_view> argument) {
+Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
+                std::optional<std::string_view> argument, Numbering numbering) {
     RunState state;
+    state.numbering = numbering;
     ShowMessage(console, Message::banner);
 
     platform::FcbName name;
     if (argument) name = files.parseName(*argument).fcb;
     if (name.nameBlank()) {
         std::optional<platform::FcbName> typed = AskForName(console, files);
-        if (!typed) return;
+        if (!typed) return Outcome::failed;
         name = *typed;
     }
     console.write(lineEnd);
 
-    // The source image is a fixed area of the program, so the memory check
-    // always passes.
+    std::unique_ptr<WorkAreas> work(new (std::nothrow) WorkAreas);
+    if (!work) {
+        ShowMessage(console, Message::memory);
+        return Outcome::failed;
+    }
+    SourceImage& image = work->image;
     const std::string namePart(name.name.begin(), name.name.end());
     if (name.extensionBlank()) name.extension = {'T', 'G', 'S'};
 
     std::optional<platform::FcbFile> input = files.open(name);
     if (!input) {
         ShowMessage(console, Message::notFound);
-        return;
+        return Outcome::failed;
+    }
+    state.sourceName = input->hostName();
+    const platform::FileIdentity inputIdentity = input->identity();
+    platform::FcbName outputName = name;
+    outputName.extension = {'B', 'A', 'S'};
+    // A program is never translated over itself: nothing is asked or read.
+    if (platform::FcbCreate check = files.checkCreate(outputName, inputIdentity);
+        check.fault == platform::FileFault::sameFile) {
+        ShowFault(console, check.fault, false, namePart, check.hostName, check.reason);
+        return Outcome::failed;
     }
     if (input->size() >= sourceImageSize) {
         ShowMessage(console, Message::size);
-        return;
+        return Outcome::failed;
     }
     if (!ExtensionIs(name, "TGS")) {
         ShowMessage(console, Message::extensionWarning);
-        if (!ProceedQuestion(console)) return;
+        if (!ProceedQuestion(console)) return Outcome::failed;
     }
 
-    platform::FcbFile::ReadResult read = input->readBlock(sourceImage, input->size());
+    platform::FcbFile::ReadResult read = input->readBlock(image, input->size());
     if (read.code >= platform::blockRead::areaTooSmall) {
         ShowMessage(console, Message::readError, std::string(1, static_cast<char>('0' + read.code % 10)));
-        if (read.records == 0) return;
+        if (!input->failure().empty()) console.report("tagn: " + state.sourceName + ": " + input->failure());
+        if (read.records == 0) return Outcome::failed;
+        ++state.problems;  // the output holds only part of the program
     }
     // A text without an end-of-file byte ends after the last byte read. The
     // file is smaller than the image, so there is room for the byte.
-    sourceImage[std::min<std::size_t>(read.records, sourceImageSize - 1)] = endOfFileByte;
+    image[std::min<std::size_t>(read.records, sourceImageSize - 1)] = endOfFileByte;
 
-    LabelPass(sourceImage, labelTable, state, console);
+    LabelPass(image, work->labels, state, console);
     input->close();
-    if (CountLines(sourceImage) > maxSourceLines) {
-        ShowMessage(console, Message::tooManyLines);
-        return;
+    const std::size_t maxLines = numbering.maxLines();
+    if (CountLines(image) > maxLines) {
+        ShowMessage(console, Message::tooManyLines, std::to_string(maxLines));
+        return Outcome::failed;
     }
 
     if (state.truncation) ShowMessage(console, Message::truncationWarning);
-    if (state.confirmation && !ProceedQuestion(console)) return;
+    if (state.confirmation && !ProceedQuestion(console)) return Outcome::failed;
     ShowMessage(console, Message::pass1Report, CountField(state.labelCount));
     state.truncation = false;
     state.confirmation = false;
 
-    platform::FcbName outputName = name;
-    outputName.extension = {'B', 'A', 'S'};
+    // A name that no output may take is refused before the question.
+    if (platform::FcbCreate check = files.checkCreate(outputName, inputIdentity);
+        check.fault != platform::FileFault::none) {
+        ShowFault(console, check.fault, false, namePart, check.hostName, check.reason);
+        return Outcome::failed;
+    }
     if (files.search(outputName)) {
         ShowMessage(console, Message::overwriteWarning, namePart);
-        if (!ProceedQuestion(console)) return;
+        if (!ProceedQuestion(console)) return Outcome::failed;
     }
-    std::optional<platform::FcbFile> output = files.create(outputName);
-    if (!output) {
-        ShowMessage(console, Message::directoryFull);
-        return;
+    platform::FcbCreate created = files.create(outputName, inputIdentity);
+    if (!created.file) {
+        ShowFault(console, created.fault, false, namePart, created.hostName, created.reason);
+        return Outcome::failed;
     }
+    platform::FcbFile& output = *created.file;
 
-    SubstitutionPass(sourceImage, labelTable, state, *output, console);
+    const std::string writeFailure = SubstitutionPass(image, work->labels, state, output, console);
     // A file the host could not keep whole is as full a diskette as a failed
-    // write.
-    if (!output->close() && !state.writeFailure) {
-        ShowMessage(console, Message::diskFull);
+    // write, or whatever else the host says.
+    std::string hostReason;
+    if (state.writeFailure) {
+        hostReason = writeFailure;
+        output.close();
+    } else if (!output.close()) {
+        ShowMessage(console, MessageFor(output.fault(), true), namePart);
         state.writeFailure = true;
+        hostReason = output.failure();
     }
 
     if (state.truncation) {
@@ -129,6 +186,11 @@ void RunTagn(platform::Console& console, const platform::FcbServices& files,
         console.write(lineEnd);
     }
     ShowMessage(console, Message::pass2Report, CountField(state.substitutionCount));
+    if (state.writeFailure) {
+        console.report("tagn: " + created.hostName + ": " + hostReason);
+        return Outcome::failed;
+    }
+    return state.problems == 0 ? Outcome::done : Outcome::failed;
 }
 
 }  // namespace tagn

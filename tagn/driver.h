@@ -5,18 +5,23 @@
 
 #include "platform/console.h"
 #include "platform/fcb.h"
+#include "tagn/run_state.h"
 
 namespace tagn {
 
-// The most lines a source may have: line 6,552 gets the number 65,520, the
-// last that a BASIC line number can hold in steps of ten.
-inline constexpr std::size_t maxSourceLines = 6552;
+// How a run ended, for the exit status of a script.
+enum class Outcome {
+    done,      // the output was written whole and every label was resolved
+    failed,    // no whole output (not found, refused, a stop, a failed write),
+               // or labels undefined, cut or not entered, or lines too long
+               // for BASIC
+};
 
 // Runs TAGN once: obtains the input file name (from `argument`, the first
 // command-line parameter, or from the keyboard), checks and loads the source,
 // runs pass 1, creates the output file, runs pass 2 and reports. Every end
 // is an ordinary return.
-void RunTagn(platform::Console& console, const platform::FcbServices& files,
-             std::optional<std::string_view> argument);
+Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
+                std::optional<std::string_view> argument, Numbering numbering = {});
 
 }  // namespace tagn

@@ -16,13 +16,14 @@ using LabelField = std::array<std::uint8_t, labelLength>;
 struct LabelEntry {
     LabelField label{};
     std::uint16_t lineIndex = 0;
+    std::uint32_t fileLine = 0;  // where the definition stands in the file, for reports
 };
 
 using LabelTable = std::array<LabelEntry, labelTableSize>;
 
-// The bytes that end a label: CR, LF, blank, comma, colon and apostrophe.
-// Both passes end labels at the same bytes, so that every reference finds
-// its definition, and a line ended by LF alone reads as its CR LF twin.
+// The bytes that end a label: blank, comma, colon and apostrophe (and the
+// line end). Both passes end labels at the same bytes, so that every
+// reference finds its definition.
 inline bool IsLabelTerminator(std::uint8_t byte) {
     return byte == '\r' || byte == '\n' || byte == ' ' || byte == ',' || byte == ':' ||
            byte == '\'';

@@ -3,25 +3,35 @@
 namespace tagn {
 
 bool NextLine(const SourceImage& image, LineReader& reader, SourceLine& line) {
-    if (reader.endOfText) return false;
-    for (;;) {
-        line.length = 0;
-        bool content = false;
-        for (;;) {
-            // The end of the work area ends the text as an end-of-file byte does.
-            if (reader.readPosition >= image.size() ||
-                image[reader.readPosition] == endOfFileByte) {
-                reader.endOfText = true;
-                return false;
-            }
-            std::uint8_t byte = image[reader.readPosition++];
-            if (byte == '\t') byte = ' ';
-            line.bytes[line.length++] = byte;
-            if (byte != ' ' && byte != '\r' && byte != '\n') content = true;
-            if (byte == '\n' || line.length == maxLineBytes) break;
+    while (!reader.endOfText) {
+        std::size_t pos = reader.readPosition;
+        // The end of the work area ends the text as an end-of-file byte does.
+        if (pos >= image.size() || image[pos] == endOfFileByte) {
+            reader.endOfText = true;
+            return false;
         }
-        if (content && line.bytes[0] != 0x0F) return true;
+        const std::size_t start = pos;
+        bool content = false;
+        for (; pos < image.size(); ++pos) {
+            const std::uint8_t byte = image[pos];
+            if (byte == '\r' || byte == '\n' || byte == endOfFileByte) break;
+            if (byte != ' ' && byte != '\t') content = true;
+        }
+        line.start = start;
+        line.length = pos - start;
+        line.fileLine = ++reader.fileLine;
+        // Past the line end: CR LF, CR or LF. An end-of-file byte stays to
+        // end the text on the next call.
+        if (pos < image.size() && image[pos] == '\r') {
+            ++pos;
+            if (pos < image.size() && image[pos] == '\n') ++pos;
+        } else if (pos < image.size() && image[pos] == '\n') {
+            ++pos;
+        }
+        reader.readPosition = pos;
+        if (content && image[start] != 0x0F) return true;
     }
+    return false;
 }
 
 std::size_t CountLines(const SourceImage& image) {

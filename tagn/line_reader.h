@@ -1,13 +1,12 @@
 // The line reader: yields the lines of the source image one by one, as both
 // passes see them.
 //
-// A line ends after its LF and holds at most 255 bytes; the rest of a longer
-// line comes as one or more further lines. A TAB is read as a blank. Lines
-// of nothing but blanks, CR and LF, and lines whose first byte is 0Fh, are
-// skipped. The text ends at the first end-of-file byte; bytes of an
-// unfinished line before it are dropped.
+// A line ends at CR LF, at CR alone or at LF alone, and is one line however
+// long it is. A TAB is read as a blank. Lines of nothing but blanks, and
+// lines whose first byte is 0Fh, are skipped. The text ends at the first
+// end-of-file byte; a last line without a line end before it is a line like
+// any other.
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,21 +14,28 @@
 
 namespace tagn {
 
-inline constexpr std::size_t maxLineBytes = 255;
-
+// A line of the source: its bytes in the image, without its line end.
 struct SourceLine {
-    std::array<std::uint8_t, maxLineBytes> bytes{};
-    std::size_t length = 0;  // 1 to 255 for a line yielded
+    std::size_t start = 0;       // offset of its first byte in the image
+    std::size_t length = 0;      // bytes before its line end, 1 or more
+    std::size_t fileLine = 0;    // its line in the file, counted from 1
 };
 
 struct LineReader {
     std::size_t readPosition = 0;
+    std::size_t fileLine = 0;  // line ends passed so far
     bool endOfText = false;
 };
 
 // Fills `line` with the next line and returns true, or returns false at the
 // end of the text (and on every call after it).
 bool NextLine(const SourceImage& image, LineReader& reader, SourceLine& line);
+
+// The byte at `offset` of the image as the passes read it: a TAB is a blank.
+inline std::uint8_t SourceByte(const SourceImage& image, std::size_t offset) {
+    const std::uint8_t byte = image[offset];
+    return byte == '\t' ? ' ' : byte;
+}
 
 // How many lines the reader yields from the whole text.
 std::size_t CountLines(const SourceImage& image);

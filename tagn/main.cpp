@@ -1,7 +1,9 @@
 // TAGN: translates a BASIC program marked with "!" labels into a
 // line-numbered BASIC program.
+#include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -9,16 +11,34 @@
 #include "platform/fcb.h"
 #include "platform/host.h"
 #include "tagn/driver.h"
+#include "tagn/run_state.h"
 
 namespace {
 
 const char* const usage =
     "Translates FILE, a BASIC program whose lines are marked by \"!\" labels\n"
-    "(default extension .TGS), into FILE.BAS, numbered 10, 20, 30 ..., with every\n"
-    "label reference replaced by its line number. Without FILE, the name is asked\n"
-    "for, and the questions are answered by one key (y or n); when standard input\n"
-    "ends, the answer is n. Drive A: is the current folder unless --drive maps it\n"
-    "elsewhere. TAGN itself ends with exit status 0, after an error as well.\n";
+    "(default extension .TGS), into FILE.BAS, numbered 10, 20, 30 ... (or as\n"
+    "--start and --step say), with every label reference replaced by its line\n"
+    "number. Without FILE, the name is asked for, and the questions are answered\n"
+    "by one key (y or n); when standard input ends, the answer is n. Drive A: is\n"
+    "the current folder unless --drive maps it elsewhere; a FILE that holds a \"/\"\n"
+    "is a path on the host, and its folder is the default drive for the run.\n"
+    "\n"
+    "Each problem of the source also goes to standard error as FILE:LINE: message\n"
+    "(LINE of the source file, from 1): a label not defined, defined twice, cut to\n"
+    "16 characters or not entered, a line too long for BASIC (over 255\n"
+    "characters). TAGN ends with 0 when the output was written whole and every\n"
+    "label reference was resolved, with 1 otherwise (no output, a stop, a full\n"
+    "diskette, or a problem above other than a label defined twice).\n";
+
+// A line number option's value: 1 to 65,529.
+std::optional<std::uint32_t> lineNumberValue(const std::string& text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const std::uint32_t value = static_cast<std::uint32_t>(std::stoul(text));
+    if (value < 1 || value > tagn::Numbering::lastLineNumber) return std::nullopt;
+    return value;
+}
 
 }  // namespace
 
@@ -33,19 +53,45 @@ int main(int argc, char** argv) {
     spec.maxArguments = 64;
     spec.arguments = "[FILE]";
     spec.screen = false;
+    spec.programOptions = {
+        {"start", "N", "the number of the first line, 1 to 65529 (default 10)"},
+        {"step", "M", "how much each line's number exceeds the one before, 1 to 65529\n"
+                      "(default 10); the last number may not pass 65529"},
+    };
 
     return platform::runHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
+        tagn::Numbering numbering;
+        for (auto [name, field] : {std::pair{"start", &numbering.start}, std::pair{"step", &numbering.step}}) {
+            if (std::optional<std::string> text = options.value(name)) {
+                std::optional<std::uint32_t> value = lineNumberValue(*text);
+                if (!value) {
+                    std::fprintf(stderr, "%s\n",
+                                 platform::oneLine("tagn: '--" + std::string(name) + " " + *text +
+                                                   "' is not a number from 1 to 65529 (see 'tagn --help')")
+                                     .c_str());
+                    pc.exit(platform::exitBadOptions);
+                }
+                *field = *value;
+            }
+        }
+
         platform::Drives drives;
         std::error_code error;
         drives.map('A', std::filesystem::current_path(error).string());
         for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
+
+        std::optional<std::string> argument;
+        if (!options.arguments.empty()) argument = options.arguments.front();
+        // A name with a "/" is a host path: its folder is the default drive.
+        if (argument && argument->find('/') != std::string::npos) {
+            const std::size_t slash = argument->rfind('/');
+            drives.map(options.defaultDrive, slash == 0 ? "/" : argument->substr(0, slash));
+            argument = argument->substr(slash + 1);
+        }
         platform::FcbServices files(drives, options.defaultDrive);
 
-        std::optional<std::string_view> argument;
-        if (!options.arguments.empty()) argument = options.arguments.front();
-
         std::unique_ptr<platform::Console> console = platform::standardConsole();
-        tagn::RunTagn(*console, files, argument);
-        pc.exit(0);
+        const tagn::Outcome outcome = tagn::RunTagn(*console, files, argument, numbering);
+        pc.exit(outcome == tagn::Outcome::done ? 0 : 1);
     });
 }

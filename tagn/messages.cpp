@@ -39,7 +39,14 @@ constexpr std::array<MessageForm, static_cast<std::size_t>(Message::count_)> cat
     {true, "Warning: existing file xxxxxxxx.BAS will be overwritten.", false, 23, 8},
     {true, "Unexpected error reading input file.\r\nDos function 27H (AH), return code x (AL).",
      true, 73, 1},
-    {true, "File cannot be processed, has more than 6552 lines.", true, none, 0},
+    {true, "File cannot be processed, has more than 6552 lines.", true, 40, 4},
+    // The host's own refusals and failures, each true to its cause.
+    {true, "Input and output file are the same. Cannot create output file.", true, none, 0},
+    {true, "File xxxxxxxx.BAS is read-only. Cannot create output file.", true, 5, 8},
+    {true, "File xxxxxxxx.BAS is not a file on this diskette. Cannot create output file.", true, 5, 8},
+    {true, "Diskette is write-protected. Cannot create output file.", true, none, 0},
+    {true, "Error creating output file.", true, none, 0},
+    {true, "Error writing output file.", true, none, 0},
 }};
 
 }  // namespace
@@ -47,8 +54,8 @@ constexpr std::array<MessageForm, static_cast<std::size_t>(Message::count_)> cat
 void ShowMessage(platform::Console& console, Message message, std::string_view insert) {
     const MessageForm& form = catalogue[static_cast<std::size_t>(message)];
     std::string text(form.text);
-    if (!insert.empty() || form.insertLength != 0)
-        text.replace(form.insertAt, form.insertLength, insert);
+    const bool variable = form.insertAt != none || form.insertLength != 0;
+    if (variable) text.replace(form.insertAt, form.insertLength, insert);
     if (form.lineEndBefore) console.write(lineEnd);
     console.write(text);
     if (form.lineEndAfter) console.write(lineEnd);

@@ -25,6 +25,12 @@ enum class Message {
     overwriteWarning,
     readError,
     tooManyLines,
+    sameFile,
+    readOnlyOutput,
+    notAFile,
+    writeProtected,
+    cannotCreate,
+    writeError,
     count_  // the number of messages
 };
 

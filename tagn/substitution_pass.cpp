@@ -1,60 +1,53 @@
 #include "tagn/substitution_pass.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "tagn/line_reader.h"
 #include "tagn/messages.h"
 #include "tagn/number_forms.h"
+#include "tagn/output_blocks.h"
+#include "tagn/problems.h"
 
 namespace tagn {
 
 namespace {
 
-class OutputLine {
-public:
-    void clear() { length_ = 0; }
-    bool full() const { return length_ == bytes_.size(); }
-    // Appends what fits; a line never grows past its buffer.
-    void append(std::uint8_t byte) {
-        if (!full()) bytes_[length_++] = byte;
-    }
-    void append(std::string_view text) {
-        for (char c : text) append(static_cast<std::uint8_t>(c));
-    }
-    std::span<const std::uint8_t> bytes() const { return {bytes_.data(), length_}; }
-
-private:
-    std::array<std::uint8_t, maxOutputLineBytes> bytes_{};
-    std::size_t length_ = 0;
-};
-
-// The scan of the source lines, with the flags that live across them.
+// The scan of one source line, with its flags.
 class Substitution {
 public:
-    Substitution(const LabelTable& table, RunState& state, platform::Console& console)
-        : table_(table), state_(state), console_(console) {}
+    Substitution(const SourceImage& image, const LabelTable& table, RunState& state, platform::Console& console,
+                 OutputBlocks& output)
+        : image_(image), table_(table), state_(state), console_(console), output_(output) {}
 
-    // Builds the output line of one source line.
-    void scanLine(const SourceLine& line, OutputLine& output);
-    void endStatement() { statementBegun_ = false; }
+    // Puts the output of one source line, without its line end. False when
+    // an earlier line could not be written: the pass is over.
+    bool scanLine(const SourceLine& line);
 
 private:
-    void copy(std::uint8_t c, OutputLine& output) {
-        output.append(c);
+    void copy(std::uint8_t c) {
+        output_.put(c);
         lineStarted_ = true;
         ++position_;
     }
-    void labelRules(const SourceLine& line, OutputLine& output);
-    void lookUp(OutputLine& output);
+    bool labelRules(std::uint8_t c);
+    bool lookUp();
+    // Before anything is shown about this line: the lines before it go to
+    // the file first, so that a diskette that fills up stops the pass where
+    // a write of each line by itself would have stopped it.
+    bool settle() {
+        output_.flush();
+        return output_.earlierLinesWritten();
+    }
 
+    const SourceImage& image_;
     const LabelTable& table_;
     RunState& state_;
     platform::Console& console_;
+    OutputBlocks& output_;
+    const SourceLine* line_ = nullptr;
 
     std::size_t position_ = 0;  // scan position in the current source line
     bool statementBegun_ = false;
@@ -64,26 +57,31 @@ private:
     bool skipping_ = false;
     LabelField label_ = BlankLabel();
     std::size_t labelLength_ = 0;
+    std::size_t labelStart_ = 0;  // where the reference being collected began
 };
 
-void Substitution::scanLine(const SourceLine& line, OutputLine& output) {
+bool Substitution::scanLine(const SourceLine& line) {
+    line_ = &line;
+    statementBegun_ = false;
     lineStarted_ = false;
     inString_ = false;
+    collecting_ = false;
+    skipping_ = false;
     position_ = 0;
-    while (position_ < line.length && !output.full()) {
-        const std::uint8_t c = line.bytes[position_];
+    while (position_ < line.length) {
+        const std::uint8_t c = SourceByte(image_, line.start + position_);
         if (collecting_ || skipping_) {
-            labelRules(line, output);
+            if (!labelRules(c)) return false;
         } else if (c == '"') {
             statementBegun_ = true;
             inString_ = !inString_;
-            copy(c, output);
+            copy(c);
         } else if (inString_) {
-            copy(c, output);
+            copy(c);
         } else if (c == '!') {
-            std::uint8_t before = position_ > 0 ? line.bytes[position_ - 1] : ' ';
+            const std::uint8_t before = position_ > 0 ? SourceByte(image_, line.start + position_ - 1) : ' ';
             if (lineStarted_ && before != ' ' && before != ',') {
-                copy(c, output);  // a type suffix such as X!
+                copy(c);  // a type suffix such as X!
             } else if (!statementBegun_) {
                 statementBegun_ = true;  // a definition: dropped with its label
                 skipping_ = true;
@@ -93,88 +91,111 @@ void Substitution::scanLine(const SourceLine& line, OutputLine& output) {
                 lineStarted_ = true;
                 label_ = BlankLabel();
                 labelLength_ = 0;
+                labelStart_ = position_;
             }
         } else {
             if (c != ' ') statementBegun_ = true;
-            copy(c, output);
-            if (c == '\n') return;
+            copy(c);
         }
     }
-    // A line cut at the full buffer drops the rest of its source line, the
-    // rest of a label in it included.
-    if (output.full()) {
-        collecting_ = false;
-        skipping_ = false;
-    }
+    // The line end ends a label as a terminator does.
+    skipping_ = false;
+    return !collecting_ || lookUp();
 }
 
-void Substitution::labelRules(const SourceLine& line, OutputLine& output) {
-    const std::uint8_t c = line.bytes[position_];
+bool Substitution::labelRules(std::uint8_t c) {
     if (IsLabelTerminator(c)) {
         if (skipping_) {
             skipping_ = false;
             if (c == ' ') ++position_;
-        } else {
-            lookUp(output);  // the terminator is handled next as an ordinary byte
+            return true;
         }
-    } else if (skipping_) {
+        return lookUp();  // the terminator is handled next as an ordinary byte
+    }
+    if (skipping_) {
         ++position_;
-    } else if (labelLength_ == labelLength) {
+        return true;
+    }
+    if (labelLength_ == labelLength) {
+        if (!settle()) return false;
         state_.truncation = true;
         skipping_ = true;
-        lookUp(output);
-    } else {
-        label_[labelLength_++] = c;
-        ++position_;
+        std::size_t end = position_;
+        while (end < line_->length && !IsLabelTerminator(SourceByte(image_, line_->start + end))) ++end;
+        ReportProblem(console_, state_, line_->fileLine,
+                      "label " +
+                          std::string(reinterpret_cast<const char*>(&image_[line_->start + labelStart_]),
+                                      end - labelStart_) +
+                          " cut to 16 characters: " + std::string(LabelText(label_.data(), labelLength_)),
+                      Problem::fault);
+        return lookUp();
     }
+    label_[labelLength_++] = c;
+    ++position_;
+    return true;
 }
 
-void Substitution::lookUp(OutputLine& output) {
+bool Substitution::lookUp() {
     collecting_ = false;
     const std::size_t count = state_.labelCount < labelTableSize ? state_.labelCount : labelTableSize;
     for (std::size_t i = 0; i < count; ++i) {
         if (table_[i].label == label_) {
-            output.append(LineNumberDigits(static_cast<std::uint16_t>(table_[i].lineIndex * 10)));
+            output_.put(LineNumberDigits(state_.numbering.lineNumber(table_[i].lineIndex)));
             ++state_.substitutionCount;
-            return;
+            return true;
         }
     }
+    if (!settle()) return false;
     if (!state_.undefinedShown) {
         console_.write(lineEnd);
         state_.undefinedShown = true;
     }
     ShowMessage(console_, Message::undefinedLabel,
                 std::string_view(reinterpret_cast<const char*>(label_.data()), label_.size()));
-    output.append('0');
+    ReportProblem(console_, state_, line_->fileLine,
+                  "label " + std::string(LabelText(label_.data(), labelLength_)) + " not defined, 0 substituted",
+                  Problem::fault, true);
+    output_.put('0');
+    return true;
 }
 
 }  // namespace
 
-void SubstitutionPass(const SourceImage& image, const LabelTable& table, RunState& state,
-                      platform::FcbFile& output, platform::Console& console) {
+std::string SubstitutionPass(const SourceImage& image, const LabelTable& table, RunState& state,
+                             platform::FcbFile& output, platform::Console& console) {
     LineReader reader;
     SourceLine line;
-    OutputLine out;
-    Substitution substitution(table, state, console);
-    std::uint16_t lineNumber = 0;
+    OutputBlocks out(output);
+    Substitution substitution(image, table, state, console, out);
+    std::size_t lineIndex = 0;
 
-    for (;;) {
-        out.clear();
-        if (!NextLine(image, reader, line)) {
-            out.append(endOfFileByte);
-        } else {
-            lineNumber = static_cast<std::uint16_t>(lineNumber + 10);
-            out.append(LineNumberDigits(lineNumber));
-            out.append(' ');
-            substitution.scanLine(line, out);
-        }
-        if (output.writeBlock(out.bytes()) != 0) {
-            ShowMessage(console, Message::diskFull);
-            state.writeFailure = true;
-        }
-        substitution.endStatement();
-        if (reader.endOfText || state.writeFailure) return;
+    bool going = true;
+    while (going && NextLine(image, reader, line)) {
+        const std::uint32_t number = state.numbering.lineNumber(++lineIndex);
+        const std::uint64_t lineStart = out.total();
+        out.put(LineNumberDigits(static_cast<std::uint16_t>(number)));
+        out.put(' ');
+        going = substitution.scanLine(line);
+        if (!going) break;
+        const std::uint64_t characters = out.total() - lineStart;
+        out.endLine(state.substitutionCount);
+        going = out.earlierLinesWritten();
+        if (going && characters > maxBasicLineCharacters)
+            ReportProblem(console, state, line.fileLine,
+                          "line " + std::to_string(number) + " is " + std::to_string(characters) +
+                              " characters long, more than BASIC loads (" +
+                              std::to_string(maxBasicLineCharacters) + ")",
+                          Problem::fault);
     }
+    if (going) {
+        out.put(endOfFileByte);
+        out.flush();
+    }
+    if (!out.failed()) return {};
+    ShowMessage(console, output.fault() == platform::FileFault::full ? Message::diskFull : Message::writeError);
+    state.writeFailure = true;
+    state.substitutionCount = out.substitutionsWritten();
+    return out.failure();
 }
 
 }  // namespace tagn

@@ -1,8 +1,8 @@
-// Pass 2, the substitution pass: numbers every line of the source 10, 20,
-// 30 ..., removes the label definitions, replaces each label reference by the
-// number of the line its label marks (or by "0", with a message, when the
-// label table has no such label) and writes the lines to the output file,
-// one write per line, with an end-of-file byte after the last.
+// Pass 2, the substitution pass: numbers every line of the source, removes
+// the label definitions, replaces each label reference by the number of the
+// line its label marks (or by "0", with a message, when the label table has
+// no such label) and writes the lines to the output file, each whole and
+// ended by CR LF, with an end-of-file byte after the last.
 #pragma once
 #include "platform/console.h"
 #include "platform/fcb.h"
@@ -12,12 +12,14 @@
 
 namespace tagn {
 
-// An output line holds at most this many bytes, its number and line end
-// included. A line that reaches it is written as it stands, without a line
-// end, and the rest of its source line is dropped.
-inline constexpr std::size_t maxOutputLineBytes = 278;
+// The longest line BASIC loads, its number and blank included.
+inline constexpr std::size_t maxBasicLineCharacters = 255;
 
-void SubstitutionPass(const SourceImage& image, const LabelTable& table, RunState& state,
-                      platform::FcbFile& output, platform::Console& console);
+// Runs the pass. On a failed write it shows the disk-full message, sets the
+// write-failure flag and returns the host's reason; the file then ends with
+// its last whole line and the substitution count counts only the lines
+// written.
+std::string SubstitutionPass(const SourceImage& image, const LabelTable& table, RunState& state,
+                             platform::FcbFile& output, platform::Console& console);
 
 }  // namespace tagn

@@ -29,3 +29,22 @@ TEST(Console, TextIsWrittenWholeDollarSignsIncluded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Console, ALineLongerThanItsAreaKeepsOnlyWhatFits) {
+    platform::MemoryConsole console(std::string(100000, 'A') + "\r\nB\r");
+    EXPECT_EQ(console.readLine(15), std::string(14, 'A'));
+    EXPECT_EQ(console.readLine(15), "B");
+    EXPECT_EQ(console.readLine(15), std::nullopt);
+}
+
+TEST(Console, ReportsGoToTheErrorStreamWithControlsShownAsQuestionMarks) {
+    platform::MemoryConsole console;
+    console.report("P.TGS:1: label !A\x1b[2J not defined");
+    console.report("shown twice", true);
+    EXPECT_EQ(console.errors(), "P.TGS:1: label !A?[2J not defined\nshown twice\n");
+    EXPECT_EQ(console.output(), "");
+}
+
+}  // namespace

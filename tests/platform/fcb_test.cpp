@@ -1,6 +1,7 @@
 // File-control-block services: the parse of a typed name, and files on a
 // drive folder read and written by block.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -80,29 +81,111 @@ TEST(FcbFiles, CreateEmptiesAndWritesAtTheEnd) {
     platform::Drives drives;
     drives.map('A', a.str());
     platform::FcbServices files(drives, 'A');
-    std::optional<platform::FcbFile> file = files.create(files.parseName("out.bas").fcb);
+    std::optional<platform::FcbFile> file = files.create(files.parseName("out.bas").fcb).file;
     ASSERT_TRUE(file);
     const std::uint8_t first[] = {'A', 'B'}, second[] = {'C'};
-    EXPECT_EQ(file->writeBlock(first), 0);
-    EXPECT_EQ(file->writeBlock(second), 0);
+    EXPECT_EQ(file->writeBlock(first).code, 0);
+    EXPECT_EQ(file->writeBlock(second).records, 1u);
     EXPECT_TRUE(file->close());
     EXPECT_EQ(a.read("OUT.BAS"), "ABC");
 
-    std::optional<platform::FcbFile> fresh = files.create(files.parseName("new").fcb);
+    std::optional<platform::FcbFile> fresh = files.create(files.parseName("new").fcb).file;
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(a.has("NEW"));
 }
 
-TEST(FcbFiles, AWriteToAFullDeviceFails) {
+TEST(FcbFiles, AReplacementKeepsThePermissionBitsAndIsDiscardedWhenNotClosed) {
+    namespace fs = std::filesystem;
     ScratchFolder a;
-    std::filesystem::create_symlink("/dev/full", a.path() / "FULL.BAS");
+    a.put("OUT.BAS", "old");
+    fs::permissions(a / "OUT.BAS", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     platform::Drives drives;
     drives.map('A', a.str());
     platform::FcbServices files(drives, 'A');
-    std::optional<platform::FcbFile> file = files.create(files.parseName("FULL.BAS").fcb);
+    const std::uint8_t bytes[] = {'N', 'E', 'W'};
+    {
+        std::optional<platform::FcbFile> file = files.create(files.parseName("OUT.BAS").fcb).file;
+        ASSERT_TRUE(file);
+        file->writeBlock(bytes);
+    }  // never closed: the old file stays, the temporary file goes
+    EXPECT_EQ(a.read("OUT.BAS"), "old");
+    EXPECT_EQ(a.names(), std::vector<std::string>{"OUT.BAS"});
+
+    std::optional<platform::FcbFile> file = files.create(files.parseName("OUT.BAS").fcb).file;
     ASSERT_TRUE(file);
-    const std::uint8_t bytes[] = {'1', '0'};
-    EXPECT_NE(file->writeBlock(bytes), 0);
+    file->writeBlock(bytes);
+    EXPECT_TRUE(file->close());
+    EXPECT_EQ(a.read("OUT.BAS"), "NEW");
+    EXPECT_EQ(fs::status(a / "OUT.BAS").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Output names that no file may be written under: each is refused with its
+// cause, and nothing inside or outside the drive's folder changes.
+TEST(FcbFiles, NamesThatLeadOutOfTheDriveOrToNoFileAreRefused) {
+    namespace fs = std::filesystem;
+    using platform::FileFault;
+    ScratchFolder a, outside;
+    outside.put("TARGET", "outside");
+    a.put("IN.TGS", "x");
+    a.put("RO.BAS", "read-only");
+    fs::permissions(a / "RO.BAS", fs::perms::owner_read | fs::perms::group_read);
+    fs::create_symlink(outside / "TARGET", a / "OUT1.BAS");
+    fs::create_symlink(outside / "NEW", a / "OUT2.BAS");
+    fs::create_symlink("/dev/null", a / "OUT3.BAS");
+    ASSERT_EQ(::mkfifo((a / "OUT4.BAS").c_str(), 0644), 0);
+    fs::create_directory(a / "OUT5.BAS");
+    fs::create_symlink("IN.TGS", a / "SAME.BAS");
+    platform::Drives drives;
+    drives.map('A', a.str());
+    platform::FcbServices files(drives, 'A');
+    const platform::FileIdentity input = files.open(files.parseName("IN.TGS").fcb)->identity();
+
+    const struct {
+        const char* name;
+        FileFault fault;
+        const char* reason;
+    } cases[] = {
+        {"OUT1.BAS", FileFault::notAFile, "a symbolic link that leads out of the drive's folder"},
+        {"OUT2.BAS", FileFault::notAFile, "a symbolic link that leads to no file"},
+        {"OUT3.BAS", FileFault::notAFile, "a symbolic link that leads out of the drive's folder"},
+        {"OUT4.BAS", FileFault::notAFile, "not a file but a named pipe"},
+        {"OUT5.BAS", FileFault::notAFile, "not a file but a folder"},
+        {"RO.BAS", FileFault::readOnly, "the file is read-only"},
+        {"SAME.BAS", FileFault::sameFile, "the output would replace the input file"},
+        {"IN.TGS", FileFault::sameFile, "the output would replace the input file"},
+    };
+    for (const auto& c : cases) {
+        const platform::FcbName name = files.parseName(c.name).fcb;
+        for (const platform::FcbCreate& made : {files.checkCreate(name, input), files.create(name, input)}) {
+            EXPECT_FALSE(made.file) << c.name;
+            EXPECT_EQ(made.fault, c.fault) << c.name;
+            EXPECT_EQ(made.reason, c.reason) << c.name;
+            EXPECT_EQ(made.hostName, a.str() + "/" + c.name) << c.name;
+        }
+    }
+    EXPECT_EQ(outside.names(), std::vector<std::string>{"TARGET"});
+    EXPECT_EQ(outside.read("TARGET"), "outside");
+    EXPECT_EQ(a.read("RO.BAS"), "read-only");
+    EXPECT_EQ(a.names().size(), 8u);
+}
+
+TEST(FcbFiles, ALinkToAFileInsideTheDriveIsWrittenThrough) {
+    namespace fs = std::filesystem;
+    ScratchFolder a;
+    fs::create_directory(a / "SUB");
+    a.put("SUB/REAL", "old");
+    fs::create_symlink("SUB/REAL", a / "OUT.BAS");
+    platform::Drives drives;
+    drives.map('A', a.str());
+    platform::FcbServices files(drives, 'A');
+    std::optional<platform::FcbFile> file = files.create(files.parseName("OUT.BAS").fcb).file;
+    ASSERT_TRUE(file);
+    const std::uint8_t bytes[] = {'N', 'E', 'W'};
+    file->writeBlock(bytes);
+    EXPECT_TRUE(file->close());
+    EXPECT_TRUE(fs::is_symlink(a / "OUT.BAS"));
+    EXPECT_EQ(a.read("SUB/REAL"), "NEW");
 }
 
 TEST(FcbFiles, NamesThatNameNoFileAreNeitherFoundNorMade) {
@@ -117,7 +200,7 @@ TEST(FcbFiles, NamesThatNameNoFileAreNeitherFoundNorMade) {
         platform::FcbName name = files.parseName(text).fcb;
         EXPECT_FALSE(files.search(name)) << text;
         EXPECT_FALSE(files.open(name)) << text;
-        EXPECT_FALSE(files.create(name)) << text;
+        EXPECT_FALSE(files.create(name).file) << text;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(a.path()),
                             std::filesystem::directory_iterator()),

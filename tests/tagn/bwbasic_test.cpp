@@ -43,7 +43,8 @@ TEST_P(Example, RunsAsItsLabelledSourceMeant) {
     const std::string expected = test_support::readFile(std::filesystem::path(FIXTURES) / (name + ".OUT"));
     ASSERT_FALSE(source.empty());
 
-    // The example as saved on this system (LF) and its CR LF twin.
+    // The example as saved on this system (LF) and its CR LF twin: both give
+    // CR LF lines.
     std::string numbered[2];
     int i = 0;
     for (const std::string& form : {source, WithCrLf(source)}) {
@@ -59,7 +60,7 @@ TEST_P(Example, RunsAsItsLabelledSourceMeant) {
         RunResult run = runProgram("/usr/bin/timeout", {"20", bwbasic, name + ".BAS"}, inFolder(a.path()));
         EXPECT_EQ(ProgramOutput(run.out), expected) << *bas;
     }
-    EXPECT_EQ(WithCrLf(numbered[0].substr(0, numbered[0].size() - 1)), numbered[1]);
+    EXPECT_EQ(numbered[0], numbered[1]) << "LF and CR LF sources give one output";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Example, ::testing::Values("PRIMES", "SORT", "CHANGE"));

@@ -2,7 +2,10 @@
 // file, with the console text of each way through.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/console.h"
@@ -130,6 +133,8 @@ TEST(Pass1, ALabelLongerThan16CharactersAsksBeforeTheOutputIsMade) {
     run = RunTagn(a, "PROG", "y");
     EXPECT_EQ(run.output, CrLf({"10 END", "20 GOTO 10"}) + eof);
     EXPECT_EQ(run.console, ConsoleOfRun("   1", "   1", warning + question + "y\r\n"));
+    EXPECT_EQ(run.errors, "PROG.TGS:1: label !ABCDEFGHIJKLMNOPQ cut to 16 characters: !ABCDEFGHIJKLMNO\n");
+    EXPECT_FALSE(run.done);
 }
 
 TEST(Pass1, A257thDefinitionFillsTheTableAndItsLabelIsNotDefined) {
@@ -146,6 +151,9 @@ TEST(Pass1, A257thDefinitionFillsTheTableAndItsLabelIsNotDefined) {
     EXPECT_EQ(run.console,
               ConsoleOfRun(" 256", "   1", full + question + "y\r\n",
                            "\r\nLabel !L257            not defined - 0 substituted.\r\n"));
+    EXPECT_EQ(run.errors,
+              "PROG.TGS:257: label !L257 and the labels after it not entered: more than 256 labels\n"
+              "PROG.TGS:258: label !L257 not defined, 0 substituted\n");
 }
 
 const std::string pass1Report = "\r\nPass 1:    1 labelled statement(s) found.\r\n";
@@ -181,23 +189,66 @@ TEST(Output, TheEndOfTheKeyboardInputAtTheQuestionLeavesTheFile) {
     EXPECT_EQ(run.console, std::string(banner) + "\r\n" + pass1Report + overwrite + question + "\r\n");
 }
 
-TEST(Output, ThatCannotBeCreatedGivesTheDirectoryMessage) {
-    ScratchFolder a;
-    a.put("PROG.TGS", smallSource);
-    std::filesystem::create_directory(a.path() / "PROG.BAS");
-    TagnRun run = RunTagn(a, "PROG");
-    EXPECT_TRUE(run.console.ends_with(
-        "labelled statement(s) found.\r\n"
-        "\r\nDOS diskette directory is full. Cannot create output file.\r\n"));
+// Output names that TAGN refuses before anything is asked or made: the
+// message true to the cause, the host's reason on the error stream, and
+// nothing changed inside or outside the drive.
+TEST(Output, NamesThatMayNotBeWrittenAreRefusedBeforeTheQuestion) {
+    namespace fs = std::filesystem;
+    ScratchFolder outside;
+    outside.put("TARGET", "outside");
+    const std::string notAFile = "\r\nFile PROG    .BAS is not a file on this diskette. Cannot create output file.\r\n";
+    const struct {
+        const char* what;
+        std::function<void(const ScratchFolder&)> make;
+        std::string message, reason;
+    } cases[] = {
+        {"a folder", [](const ScratchFolder& a) { fs::create_directory(a / "PROG.BAS"); }, notAFile,
+         "not a file but a folder"},
+        {"a named pipe", [](const ScratchFolder& a) { ::mkfifo((a / "prog.bas").c_str(), 0644); }, notAFile,
+         "not a file but a named pipe"},
+        {"a link to a file outside",
+         [&](const ScratchFolder& a) { fs::create_symlink(outside / "TARGET", a / "PROG.BAS"); }, notAFile,
+         "a symbolic link that leads out of the drive's folder"},
+        {"a dangling link", [&](const ScratchFolder& a) { fs::create_symlink(outside / "NEW", a / "PROG.BAS"); },
+         notAFile, "a symbolic link that leads to no file"},
+        {"a device", [](const ScratchFolder& a) { fs::create_symlink("/dev/full", a / "PROG.BAS"); }, notAFile,
+         "a symbolic link that leads out of the drive's folder"},
+        {"a read-only file",
+         [](const ScratchFolder& a) {
+             a.put("PROG.BAS", "old");
+             fs::permissions(a / "PROG.BAS", fs::perms::owner_read);
+         },
+         "\r\nFile PROG    .BAS is read-only. Cannot create output file.\r\n", "the file is read-only"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder a;
+        a.put("PROG.TGS", smallSource);
+        c.make(a);
+        const std::vector<std::string> before = a.names();
+        TagnRun run = RunTagn(a, "PROG", "yyy", "NOTHING");
+        EXPECT_EQ(run.console, std::string(banner) + "\r\n" + pass1Report + c.message) << c.what;
+        EXPECT_TRUE(run.errors.starts_with("tagn: ")) << c.what;
+        EXPECT_TRUE(run.errors.ends_with(": " + c.reason + "\n")) << c.what << run.errors;
+        EXPECT_FALSE(run.done) << c.what;
+        EXPECT_EQ(a.names(), before) << c.what;
+    }
+    EXPECT_EQ(outside.names(), std::vector<std::string>{"TARGET"});
+    EXPECT_EQ(outside.read("TARGET"), "outside");
 }
 
-TEST(Output, AFailedWriteStopsPass2AndTheReportsFollow) {
+TEST(Output, ThatWouldBeTheInputIsRefusedBeforeAnythingIsAsked) {
     ScratchFolder a;
-    a.put("PROG.TGS", CrLf({"!A GOTO !A", "GOTO !A"}) + eof);
-    std::filesystem::create_symlink("/dev/full", a.path() / "PROG.BAS");
-    TagnRun run = RunTagn(a, "PROG", "", "NOTHING");  // reading /dev/full never ends
-    EXPECT_EQ(run.console, ConsoleOfRun("   1", "   1", "",
-                                        "\r\nDiskette full, cannot write output file.\r\n"));
+    a.put("prog.bas", smallSource);
+    std::filesystem::create_symlink("prog.bas", a / "PROG.TGS");
+    for (const char* name : {"PROG.BAS", "prog.bas", "PROG"}) {
+        TagnRun run = RunTagn(a, name, "yyy", "prog.bas");
+        EXPECT_EQ(run.output, smallSource) << name;
+        EXPECT_EQ(run.console,
+                  std::string(banner) + "\r\n\r\nInput and output file are the same. Cannot create output file.\r\n")
+            << name;
+        EXPECT_EQ(run.errors, "tagn: prog.bas: the output would replace the input file\n") << name;
+        EXPECT_FALSE(run.done);
+    }
 }
 
 // The messages that no run on a host folder can bring about, byte for byte.

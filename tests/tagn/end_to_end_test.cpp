@@ -49,7 +49,7 @@ TEST(EndToEnd, QuestionsAnsweredYesThenNo) {
     a.put("LOOP.TXT", source);
     a.put("LOOP.BAS", "keep me");
     RunResult r = Tagn(a, {"LOOP.TXT"}, "yn");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(a.read("LOOP.BAS"), "keep me");
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" +
                          "\r\nWarning: Input file extension is not .TGS.\r\nOK to proceed? (y/n): y\r\n" +
@@ -66,7 +66,7 @@ TEST(EndToEnd, StandardInputEndingEndsAsNo) {
     ScratchFolder a;
     a.put("LOOP.TXT", source);
     RunResult r = Tagn(a, {"LOOP.TXT"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(a.has("LOOP.BAS"));
     EXPECT_TRUE(r.out.ends_with("OK to proceed? (y/n): \r\n"));
 }
@@ -79,7 +79,7 @@ TEST(EndToEnd, DrivesAreFoldersOfTheHostOptions) {
     EXPECT_EQ(b.read("LOOP.BAS"), numbered);
 
     r = Tagn(cwd, {"--drive", "B=" + b.str(), "B:LOOP"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    1 labelled statement(s) found.\r\n" +
                          "\r\nWarning: existing file LOOP    .BAS will be overwritten." +
                          "\r\nOK to proceed? (y/n): \r\n");
@@ -108,8 +108,10 @@ TEST(EndToEnd, ADisketteThatFillsUpKeepsWhatWasWrittenAndReports) {
     ScratchFolder a;
     a.put("LOOP.TGS", CrLf({"!TOP PRINT \"HI\"", "PRINT 2", "PRINT 3", "GOTO !TOP"}) + eof);
     RunResult r = Tagn(a, {"LOOP"}, {}, 30);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(a.read("LOOP.BAS"), "10 PRINT \"HI\"\r\n20 PRINT 2\r\n30 ");
+    EXPECT_EQ(r.status, 1);
+    // The file ends with the last whole line, not with part of the next.
+    EXPECT_EQ(a.read("LOOP.BAS"), "10 PRINT \"HI\"\r\n20 PRINT 2\r\n");
+    EXPECT_EQ(r.err, "tagn: LOOP.BAS: File too large\n");
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    1 labelled statement(s) found.\r\n" +
                          "\r\nDiskette full, cannot write output file.\r\n" +
                          "\r\nPass 2:    0 label(s) substituted.\r\n");
@@ -126,7 +128,7 @@ TEST(EndToEnd, TheHostsLimitOnFileSizesIsAFullDiskette) {
                              {"-c", "ulimit -f 2 && exec /usr/bin/env --default-signal=XFSZ " +
                                         std::string(TAGN_BINARY) + " P"},
                              inFolder(a.path()));
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    0 labelled statement(s) found.\r\n" +
                          "\r\nDiskette full, cannot write output file.\r\n" +
                          "\r\nPass 2:    0 label(s) substituted.\r\n");
@@ -136,7 +138,7 @@ TEST(EndToEnd, AReaderOfTheConsoleThatGoesAwayDoesNotCutTheOutputShort) {
     // The test runs the program with the broken-pipe signal in its default
     // action, as a shell does.
     ScratchFolder a;
-    if (Tagn(a, {}).status != 0 ||
+    if (Tagn(a, {"--version"}).status != 0 ||
         runProgram("/usr/bin/env", {"--default-signal=PIPE", "true"}, inFolder(a.path())).status != 0)
         GTEST_SKIP() << "env cannot restore a signal's default action";
     std::string lines;
@@ -148,10 +150,104 @@ TEST(EndToEnd, AReaderOfTheConsoleThatGoesAwayDoesNotCutTheOutputShort) {
                    " P; echo $? >STATUS) | head -c 1 >/dev/null"},
         inFolder(a.path()));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(a.read("STATUS"), "0\n");
+    EXPECT_EQ(a.read("STATUS"), "1\n");  // the labels were undefined
     std::optional<std::string> output = a.read("P.BAS");
     ASSERT_TRUE(output);
     EXPECT_TRUE(output->ends_with("60000 X 0\r\n" + eof));
+}
+
+// ---- for scripts ------------------------------------------------------------
+
+TEST(Scripts, ExitStatusAndProblemLines) {
+    ScratchFolder a;
+    a.put("GOOD.TGS", source);
+    a.put("BAD.TGS", CrLf({"!A PRINT 1", "!A PRINT 2", "", "GOTO !B"}) + eof);
+    a.put("TWICE.TGS", CrLf({"!A PRINT 1", "!A PRINT 2", "GOTO !A"}) + eof);
+    RunResult r = Tagn(a, {"GOOD"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    r = Tagn(a, {"TWICE"});
+    EXPECT_EQ(r.status, 0) << "a label defined twice is a warning";
+    EXPECT_EQ(r.err, "TWICE.TGS:2: label !A defined again: references go to its first definition, line 1\n");
+    r = Tagn(a, {"BAD"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "BAD.TGS:2: label !A defined again: references go to its first definition, line 1\n"
+              "BAD.TGS:4: label !B not defined, 0 substituted\n");
+    EXPECT_EQ(a.read("BAD.BAS"), CrLf({"10 PRINT 1", "20 PRINT 2", "30 GOTO 0"}) + eof);
+    r = Tagn(a, {"MISSING"});
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Scripts, ANameWithASlashIsAHostPathWhoseFolderIsTheDefaultDrive) {
+    ScratchFolder cwd;
+    std::filesystem::create_directories(cwd.path() / "basic" / "games");
+    cwd.put("basic/games/loop.tgs", CrLf({"!TOP PRINT 1", "GOTO !NOWHERE"}) + eof);
+    RunResult r = Tagn(cwd, {"basic/games/LOOP"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(cwd.read("basic/games/LOOP.BAS"), CrLf({"10 PRINT 1", "20 GOTO 0"}) + eof);
+    EXPECT_EQ(r.err, "basic/games/loop.tgs:2: label !NOWHERE not defined, 0 substituted\n");
+
+    r = Tagn(cwd, {(cwd.path() / "basic" / "games" / "loop.tgs").string()}, "y");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("existing file LOOP    .BAS will be overwritten"), std::string::npos);
+    EXPECT_EQ(cwd.names(), std::vector<std::string>{"basic"});
+}
+
+TEST(Scripts, StartAndStepOptions) {
+    ScratchFolder a;
+    a.put("LOOP.TGS", source);
+    RunResult r = Tagn(a, {"--start", "100", "--step=1", "LOOP"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(a.read("LOOP.BAS"), CrLf({"100 PRINT \"HI\"", "101 GOTO 100"}) + eof);
+    for (std::vector<std::string> args : {std::vector<std::string>{"--start", "0", "LOOP"},
+                                          {"--start", "65530", "LOOP"},
+                                          {"--step", "x", "LOOP"},
+                                          {"--step", "-1", "LOOP"},
+                                          {"--step", "5", "--step", "6", "LOOP"}}) {
+        r = Tagn(a, args);
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_EQ(r.out, "") << args[1];
+        EXPECT_TRUE(r.err.starts_with("tagn: ")) << r.err;
+    }
+    r = Tagn(a, {"--help"});
+    EXPECT_NE(r.out.find("  --start N "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  --step M "), std::string::npos) << r.out;
+}
+
+// Standard streams closed by the caller are opened on the null device: the
+// messages never land in the output program, and the questions are never
+// answered from the input file.
+TEST(Scripts, ClosedStandardStreamsDoNotReachTheFiles) {
+    // The undefined-label message comes while the output is open.
+    ScratchFolder a;
+    a.put("LOOP.TGS", CrLf({"!TOP PRINT 1", "GOTO !NOWHERE"}) + eof);
+    RunResult r = runProgram("/bin/sh", {"-c", std::string(TAGN_BINARY) + " LOOP >&-"}, inFolder(a.path()));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(a.read("LOOP.BAS"), CrLf({"10 PRINT 1", "20 GOTO 0"}) + eof);
+
+    // "y" early in the source would answer the extension question.
+    ScratchFolder b;
+    b.put("YES.TXT", CrLf({"!y PRINT 1", "GOTO !y"}) + eof);
+    r = runProgram("/bin/sh", {"-c", std::string(TAGN_BINARY) + " YES.TXT <&-"}, inFolder(b.path()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(b.has("YES.BAS"));
+    EXPECT_TRUE(r.out.ends_with("OK to proceed? (y/n): \r\n")) << r.out;
+}
+
+// The name prompt keeps 14 characters of a line, however long the line.
+TEST(Scripts, AnEndlessNameLineHoldsNoMoreMemory) {
+    if (!std::filesystem::exists("/usr/bin/time")) GTEST_SKIP() << "GNU time is not installed";
+    ScratchFolder a;
+    a.put("ZEROS", "");
+    std::filesystem::resize_file(a.path() / "ZEROS", 64u << 20);  // 64 MB of zero bytes, no line end
+    RunResult r = runProgram("/bin/sh",
+                             {"-c", "/usr/bin/time -f 'RSS %M' " + std::string(TAGN_BINARY) + " <ZEROS >/dev/null"},
+                             inFolder(a.path()));
+    EXPECT_EQ(r.status, 1);
+    const std::size_t at = r.err.rfind("RSS ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_LT(std::stol(r.err.substr(at + 4)), 16 * 1024) << "kilobytes at most";
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ struct Case {
     std::string output;
     std::string labels, substitutions;  // the count fields of the two reports
     std::string beforePass2 = {};       // console text between the two reports
+    std::string errors = {};            // the error stream
+    bool done = true;                   // the outcome (exit status 0)
 };
 
 std::string Undefined(const std::string& field) {
@@ -47,6 +49,8 @@ TEST_P(TranslationCase, GivesTheseBytes) {
     TagnRun run = RunTagn(a, "PROG");
     EXPECT_EQ(run.output, c.output) << c.what;
     EXPECT_EQ(run.console, ConsoleOfRun(c.labels, c.substitutions, {}, c.beforePass2)) << c.what;
+    EXPECT_EQ(run.errors, c.errors) << c.what;
+    EXPECT_EQ(run.done, c.done) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,8 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
              "   1"},
         Case{"bytes after the end-of-file byte are ignored", CrLf({"PRINT"}) + eof + CrLf({"X"}),
              CrLf({"10 PRINT"}) + eof, "   0", "   0"},
-        Case{"an unfinished last line is dropped", CrLf({"!A X"}) + "PRINT" + eof,
-             CrLf({"10 X"}) + eof, "   1", "   0"},
+        Case{"a last line without a line end before the end-of-file byte is a line",
+             CrLf({"!A X"}) + "GOTO !A" + eof, CrLf({"10 X", "20 GOTO 10"}) + eof, "   1", "   1"},
+        Case{"a last line without a line end and no end-of-file byte is a line", "!A PRINT 1\r\nGOTO !A",
+             CrLf({"10 PRINT 1", "20 GOTO 10"}) + eof, "   1", "   1"},
+        Case{"CR alone ends a line", "!A PRINT 1\rGOTO !A\r" + eof, CrLf({"10 PRINT 1", "20 GOTO 10"}) + eof,
+             "   1", "   1"},
+        Case{"a lone CR in a CR LF file ends a line", "!A PRINT 1\r\nPRINT 2\rGOTO !A\r\n" + eof,
+             CrLf({"10 PRINT 1", "20 PRINT 2", "30 GOTO 10"}) + eof, "   1", "   1"},
+        Case{"LF CR is two line ends, the empty line between skipped", "!A X\n\rGOTO !A\n" + eof,
+             CrLf({"10 X", "20 GOTO 10"}) + eof, "   1", "   1"},
         Case{"a line that begins with 0Fh is skipped",
              CrLf({"\x0f!A PRINT", "!B PRINT", "GOTO !B"}) + eof, CrLf({"10 PRINT", "20 GOTO 10"}) + eof,
              "   1", "   1"},
@@ -86,40 +98,58 @@ INSTANTIATE_TEST_SUITE_P(
              CrLf({"   !A PRINT 1", "\tGOTO !A"}) + eof, CrLf({"10    PRINT 1", "20  GOTO 10"}) + eof,
              "   1", "   1"},
         Case{"a reference to nothing becomes 0", CrLf({"GOTO !NOWHERE"}) + eof,
-             CrLf({"10 GOTO 0"}) + eof, "   0", "   0", "\r\n" + Undefined("!NOWHERE        ")},
+             CrLf({"10 GOTO 0"}) + eof, "   0", "   0", "\r\n" + Undefined("!NOWHERE        "),
+             "PROG.TGS:1: label !NOWHERE not defined, 0 substituted\n", false},
         Case{"one CR LF before the first undefined label only",
-             CrLf({"GOTO !X", "GOTO !Y:GOTO !X"}) + eof,
+             CrLf({"GOTO !X", "", "GOTO !Y:GOTO !X"}) + eof,
              CrLf({"10 GOTO 0", "20 GOTO 0:GOTO 0"}) + eof, "   0", "   0",
              "\r\n" + Undefined("!X              ") + Undefined("!Y              ") +
-                 Undefined("!X              ")},
+                 Undefined("!X              "),
+             "PROG.TGS:1: label !X not defined, 0 substituted\n"
+             "PROG.TGS:3: label !Y not defined, 0 substituted\n"
+             "PROG.TGS:3: label !X not defined, 0 substituted\n",
+             false},
         Case{"a label holding \"$\" is shown whole", CrLf({"GOTO !A$B"}) + eof,
-             CrLf({"10 GOTO 0"}) + eof, "   0", "   0", "\r\n" + Undefined("!A$B            ")},
+             CrLf({"10 GOTO 0"}) + eof, "   0", "   0", "\r\n" + Undefined("!A$B            "),
+             "PROG.TGS:1: label !A$B not defined, 0 substituted\n", false},
         Case{"a 17-character reference: first 16 looked up, the rest and its blank dropped",
              CrLf({"!ABCDEFGHIJKLMNO END", "IF X THEN !ABCDEFGHIJKLMNOP ELSE 0"}) + eof,
              CrLf({"10 END", "20 IF X THEN 10ELSE 0"}) + eof, "   1", "   1",
-             "\r\nWarning: Label(s) exceeding maximum length (16) found. Label(s) truncated.\r\n"},
+             "\r\nWarning: Label(s) exceeding maximum length (16) found. Label(s) truncated.\r\n",
+             "PROG.TGS:2: label !ABCDEFGHIJKLMNOP cut to 16 characters: !ABCDEFGHIJKLMNO\n", false},
+        Case{"control characters of a label show as \"?\" on the error stream", CrLf({"GOTO !A\x1b[2J"}) + eof,
+             CrLf({"10 GOTO 0"}) + eof, "   0", "   0", "\r\n" + Undefined("!A\x1b[2J          "),
+             "PROG.TGS:1: label !A?[2J not defined, 0 substituted\n", false},
         Case{"a label of exactly 16 characters is whole",
              CrLf({"!ABCDEFGHIJKLMNO END", "GOTO !ABCDEFGHIJKLMNO"}) + eof,
              CrLf({"10 END", "20 GOTO 10"}) + eof, "   1", "   1"},
-        Case{"the same label twice: the first one counts",
+        Case{"the same label twice: the first one counts, the second is a warning",
              CrLf({"!A PRINT 1", "!A PRINT 2", "GOTO !A"}) + eof,
-             CrLf({"10 PRINT 1", "20 PRINT 2", "30 GOTO 10"}) + eof, "   2", "   1"},
+             CrLf({"10 PRINT 1", "20 PRINT 2", "30 GOTO 10"}) + eof, "   2", "   1", "",
+             "PROG.TGS:2: label !A defined again: references go to its first definition, line 1\n"},
         Case{"a definition ends at a colon, in both passes",
              CrLf({"!A:PRINT 1", "!B,", "GOTO !A:GOTO !B"}) + eof,
              CrLf({"10 :PRINT 1", "20 ,", "30 GOTO 10:GOTO 20"}) + eof, "   2", "   2"},
         Case{"a definition alone on its line", CrLf({"!TOP", "GOTO !TOP"}) + eof,
              CrLf({"10 ", "20 GOTO 10"}) + eof, "   1", "   1"},
-        Case{"lines ended by LF alone read as their CR LF twins",
-             "!TOP\nPRINT 1\nGOTO !TOP\n" + eof, "10 \n20 PRINT 1\n30 GOTO 10\n" + eof, "   1",
+        Case{"lines ended by LF alone come out ended by CR LF",
+             "!TOP\nPRINT 1\nGOTO !TOP\n" + eof, CrLf({"10 ", "20 PRINT 1", "30 GOTO 10"}) + eof, "   1",
              "   1"},
         Case{"a TAB is a blank", CrLf({"!A\tPRINT\t1", "GOTO\t!A"}) + eof,
              CrLf({"10 PRINT 1", "20 GOTO 10"}) + eof, "   1", "   1"},
         Case{"blank lines get no number", CrLf({"!A X", "", "   ", "\t", "GOTO !A"}) + eof,
              CrLf({"10 X", "20 GOTO 10"}) + eof, "   1", "   1"},
-        Case{"a line of 300 bytes comes in two pieces, the first without a line end",
-             CrLf({"REM " + std::string(294, 'X')}) + eof,
-             "10 REM " + std::string(251, 'X') + CrLf({"20 " + std::string(43, 'X')}) + eof, "   0",
-             "   0"}),
+        Case{"a line of 300 bytes is one line, reported as too long for BASIC",
+             CrLf({"REM " + std::string(294, 'X'), "PRINT"}) + eof,
+             CrLf({"10 REM " + std::string(294, 'X'), "20 PRINT"}) + eof, "   0", "   0", "",
+             "PROG.TGS:1: line 10 is 301 characters long, more than BASIC loads (255)\n", false},
+        Case{"a line of 255 characters is loaded by BASIC",
+             CrLf({"REM " + std::string(248, 'X')}) + eof, CrLf({"10 REM " + std::string(248, 'X')}) + eof,
+             "   0", "   0"},
+        Case{"a label after byte 255 is translated; one in a string that began before it is not",
+             CrLf({"!A PRINT \"" + std::string(260, 'X') + " !A\" !A"}) + eof,
+             CrLf({"10 PRINT \"" + std::string(260, 'X') + " !A\" 10"}) + eof, "   1", "   1", "",
+             "PROG.TGS:1: line 10 is 277 characters long, more than BASIC loads (255)\n", false}),
     [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
 // Builds a source of `count` lines "REM" followed by `tail`.
@@ -129,23 +159,21 @@ std::string RemLines(std::size_t count, const std::string& tail = {}) {
     return text + tail;
 }
 
-TEST(Translation, AnOutputLineStopsAt278BytesAndTheRestOfItsSourceLineIsDropped) {
-    // Line 1000 is !Z; line 1001 refers to it 82 times: six bytes each in
-    // the output, which reaches 278 bytes within the 45th number.
-    std::string refs;
-    for (int i = 0; i < 82; ++i) refs += " !Z";
+TEST(Translation, ALongOutputLineKeepsEveryReferenceAndItsLineEnd) {
+    // A 221-byte ON ... GOTO line of 70 references to line 1010 grows to
+    // 364 characters: written whole, and reported as too long for BASIC.
+    std::string refs = "!A";
+    for (int i = 1; i < 70; ++i) refs += ",!A";
     ScratchFolder a;
-    a.put("PROG.TGS", RemLines(999, CrLf({"!Z REM", "PRINT" + refs, "END"})) + eof);
+    a.put("PROG.TGS", RemLines(100, CrLf({"!A REM", "ON X GOTO " + refs, "PRINT"})) + eof);
     TagnRun run = RunTagn(a, "PROG");
     ASSERT_TRUE(run.output);
-    std::string expectedLine = "10010 PRINT";
-    for (int i = 0; i < 44; ++i) expectedLine += " 10000";
-    expectedLine += " 10";
-    ASSERT_EQ(expectedLine.size(), 278u);
-    std::string expectedTail = "10000 REM\r\n" + expectedLine + "10020 END\r\n" + eof;
-    ASSERT_GE(run.output->size(), expectedTail.size());
-    EXPECT_EQ(run.output->substr(run.output->size() - expectedTail.size()), expectedTail);
-    EXPECT_EQ(run.console, ConsoleOfRun("   1", "  45"));
+    std::string numbers = "1010";
+    for (int i = 1; i < 70; ++i) numbers += ",1010";
+    EXPECT_TRUE(run.output->ends_with("\r\n1010 REM\r\n1020 ON X GOTO " + numbers + "\r\n1030 PRINT\r\n" + eof));
+    EXPECT_EQ(run.console, ConsoleOfRun("   1", "  70"));
+    EXPECT_EQ(run.errors, "PROG.TGS:102: line 1020 is 364 characters long, more than BASIC loads (255)\n");
+    EXPECT_FALSE(run.done);
 }
 
 TEST(Translation, ASubstitutionCountAbove9999IsShownWhole) {
@@ -176,6 +204,38 @@ TEST(Translation, MoreLinesThanLineNumbersCanHoldEndWithoutTouchingTheOutput) {
     EXPECT_EQ(run.output, "old");
     EXPECT_EQ(run.console, std::string(banner) + "\r\n" +
                                "\r\nFile cannot be processed, has more than 6552 lines.\r\n");
+}
+
+TEST(Numbering, StartAndStepNumberTheLinesAndTheReferences) {
+    ScratchFolder a;
+    a.put("PROG.TGS", CrLf({"!START CLS", "", "GOSUB !SHOW", "GOTO !START", "!SHOW RETURN"}) + eof);
+    TagnRun run = RunTagn(a, "PROG", {}, "PROG.BAS", nullptr, tagn::Numbering{1000, 5});
+    EXPECT_EQ(run.output, CrLf({"1000 CLS", "1005 GOSUB 1015", "1010 GOTO 1000", "1015 RETURN"}) + eof);
+    EXPECT_TRUE(run.done);
+}
+
+TEST(Numbering, TheLineLimitFollowsFromStartAndStep) {
+    // From 65,000 in steps of 10, 53 lines fit: the last is 65,520.
+    ScratchFolder a;
+    a.put("PROG.TGS", RemLines(52, CrLf({"!L GOTO !L"})) + eof);
+    TagnRun run = RunTagn(a, "PROG", {}, "PROG.BAS", nullptr, tagn::Numbering{65000, 10});
+    ASSERT_TRUE(run.output);
+    EXPECT_TRUE(run.output->ends_with("\r\n65510 REM\r\n65520 GOTO 65520\r\n" + eof));
+
+    ScratchFolder b;
+    b.put("PROG.TGS", RemLines(54) + eof);
+    b.put("PROG.BAS", "old");
+    run = RunTagn(b, "PROG", {}, "PROG.BAS", nullptr, tagn::Numbering{65000, 10});
+    EXPECT_EQ(run.output, "old");
+    EXPECT_EQ(run.console,
+              std::string(banner) + "\r\n" + "\r\nFile cannot be processed, has more than 53 lines.\r\n");
+    EXPECT_FALSE(run.done);
+
+    // A single line numbered 65,529 fits; steps of 65,529 give one line.
+    ScratchFolder c;
+    c.put("PROG.TGS", CrLf({"!L GOTO !L"}) + eof);
+    run = RunTagn(c, "PROG", {}, "PROG.BAS", nullptr, tagn::Numbering{65529, 65529});
+    EXPECT_EQ(run.output, CrLf({"65529 GOTO 65529"}) + eof);
 }
 
 }  // namespace

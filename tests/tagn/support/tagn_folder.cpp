@@ -3,12 +3,21 @@
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/fcb.h"
-#include "tagn/driver.h"
 
 namespace tagn_test {
 
+namespace {
+
+// `text` with every `what` taken out.
+std::string without(std::string text, const std::string& what) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+    return text;
+}
+
+}  // namespace
+
 TagnRun RunTagn(const ScratchFolder& folder, std::optional<std::string> argument, const std::string& keys,
-            const std::string& outputName, const ScratchFolder* driveB) {
+                const std::string& outputName, const ScratchFolder* driveB, tagn::Numbering numbering) {
     platform::Drives drives;
     drives.map('A', folder.str());
     if (driveB) drives.map('B', driveB->str());
@@ -16,8 +25,9 @@ TagnRun RunTagn(const ScratchFolder& folder, std::optional<std::string> argument
     platform::MemoryConsole console(keys);
     std::optional<std::string_view> arg;
     if (argument) arg = *argument;
-    tagn::RunTagn(console, files, arg);
-    return TagnRun{console.output(), folder.read(outputName)};
+    const tagn::Outcome outcome = tagn::RunTagn(console, files, arg, numbering);
+    return TagnRun{console.output(), folder.read(outputName), without(console.errors(), folder.str() + "/"),
+                   outcome == tagn::Outcome::done};
 }
 
 std::string CrLf(std::initializer_list<std::string_view> lines) {

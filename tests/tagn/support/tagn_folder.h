@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "tagn/driver.h"
+#include "tagn/run_state.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_folder.h"
 
@@ -19,13 +21,15 @@ using test_support::ScratchFolder;
 struct TagnRun {
     std::string console;                // everything TAGN wrote to the console
     std::optional<std::string> output;  // the bytes of the output file afterwards
+    std::string errors;                 // the error stream, the drive folder's path taken out
+    bool done = false;                  // the run's outcome: done (exit status 0)
 };
 
 // Runs TAGN with drive A: on `folder` (and B: on `driveB` when given).
 // `keys` is the console's input; `outputName` the file to read back.
 TagnRun RunTagn(const ScratchFolder& folder, std::optional<std::string> argument,
             const std::string& keys = {}, const std::string& outputName = "PROG.BAS",
-            const ScratchFolder* driveB = nullptr);
+            const ScratchFolder* driveB = nullptr, tagn::Numbering numbering = {});
 
 // Lines ended by CR LF.
 std::string CrLf(std::initializer_list<std::string_view> lines);

@@ -1,0 +1,51 @@
+#!/bin/sh
+# TAGN beside cp, side by side in one run: the CPU time (user + system) of
+# whole processes translating, and copying, one 65,535-byte source with 256
+# labels, each run many times in a loop under GNU time.
+#
+#   bench/tagn_vs_cp.sh [BUILD_DIR] [RUNS]
+set -eu
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$repo/build"}
+runs=${2:-300}
+tagn="$build/bin/tagn"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 - "$work/BIG.TGS" <<'PY'
+import sys
+lines, size, i = [], 0, 0
+while True:
+    label = i % 256
+    line = (f"!L{label:03d} " if i < 256 else "") + f"PRINT {i}: GOTO !L{(i * 7) % 256:03d}\r\n"
+    if size + len(line) > 65535 - 1: break
+    lines.append(line); size += len(line); i += 1
+data = "".join(lines).encode()
+data += b" " * (65535 - len(data))
+open(sys.argv[1], "wb").write(data)
+PY
+
+# Each loop removes the output first, so that every run makes a new file.
+cat >"$work/loop" <<SH
+i=0
+while [ \$i -lt $runs ]; do
+    rm -f "$work/BIG.BAS" "$work/COPY.BAS"
+    "\$@" >/dev/null
+    i=\$((i + 1))
+done
+SH
+
+cpu() {
+    /usr/bin/time -f "%U %S" sh "$work/loop" "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%.3f", $1 + $2 }'
+}
+
+"$tagn" --drive "A=$work" BIG.TGS >/dev/null  # warm-up
+t_base=$(cpu true)
+t_tagn=$(cpu "$tagn" --drive "A=$work" BIG.TGS)
+t_cp=$(cpu cp "$work/BIG.TGS" "$work/COPY.BAS")
+awk -v runs="$runs" -v b="$t_base" -v t="$t_tagn" -v c="$t_cp" 'BEGIN {
+    printf "runs: %d; CPU seconds, whole loop: loop alone %.3f, tagn %.3f, cp %.3f\n", runs, b, t, c
+    printf "per run, loop taken out: tagn %.2f ms, cp %.2f ms: tagn/cp = %.2f\n",
+           (t - b) * 1000 / runs, (c - b) * 1000 / runs, (t - b) / (c - b)
+}'
