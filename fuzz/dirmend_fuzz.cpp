@@ -12,6 +12,7 @@
 
 #include "dirmend/dirmend.h"
 #include "dirmend/menu.h"
+#include "dirmend/work_buffer.h"
 #include "fuzz/support/scratch.h"
 #include "platform/disk.h"
 #include "platform/headless_keyboard.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-constexpr std::size_t imageBytes = 163840;
-constexpr std::size_t areaStart = 512;
-constexpr std::size_t areaBytes = 3072;
+constexpr std::size_t imageBytes = platform::Diskettes::imageBytes;
+constexpr std::size_t areaStart = dirmend::firstWorkSector * platform::Diskettes::sectorBytes;
+constexpr std::size_t areaBytes = dirmend::workBufferBytes;
 
 struct DirmendRig {
     std::filesystem::path folder = fuzzing::makeScratchFolder("dirmend-fuzz");

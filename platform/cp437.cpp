@@ -118,4 +118,31 @@ int unicodeToCp437(char32_t ch) {
     return it->code;
 }
 
+std::string utf8ToCp437(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
+                          : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
+        char32_t ch = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+        std::size_t length = 1;
+        bool whole = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
+        for (int k = 1; whole && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            whole = (next & 0xC0) == 0x80;
+            ch = (ch << 6) | (next & 0x3F);
+        }
+        constexpr char32_t shortest[] = {0, 0x80, 0x800, 0x10000};  // an overlong form is no character
+        if (whole) {
+            length += static_cast<std::size_t>(extra);
+            whole = ch >= shortest[extra];
+        }
+        const int code = whole ? unicodeToCp437(ch) : -1;
+        out.push_back(static_cast<char>(code < 0 ? '?' : code));
+        i += length;
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -16,5 +17,9 @@ std::string cp437StringToUtf8(const std::string& bytes);
 // Every glyph gives its code (the blank gives 32); the control characters
 // U+0000 to U+001F and U+007F give the code they are.
 int unicodeToCp437(char32_t ch);
+// UTF-8 text (a screen file's row, say) as code page 437 bytes, one for
+// each character; a character without a code, or a byte that begins no
+// well-formed character, gives '?'.
+std::string utf8ToCp437(std::string_view text);
 
 }  // namespace platform

@@ -17,12 +17,6 @@ namespace platform {
 
 namespace {
 
-int driveIndex(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    int index = letter - 'A';
-    return (index >= 0 && index < Diskettes::driveCount) ? index : -1;
-}
-
 bool rangeFits(int first, int count, std::size_t bufferBytes) {
     if (first < 0 || count <= 0 || first > Diskettes::sectorCount) return false;
     if (count > Diskettes::sectorCount - first) return false;

@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/drive_letter.h"
+
 namespace platform {
 
 // What a change tells the undo backup: the sectors that must hold exactly
@@ -63,7 +65,7 @@ public:
     static constexpr int sectorBytes = 512;
     static constexpr int sectorCount = 320;
     static constexpr long imageBytes = 163840L;
-    static constexpr int driveCount = 4;
+    static constexpr int driveCount = platform::driveCount;
 
     // Puts the image file `imagePath` in drive `letter` ('A' to 'D', either
     // case); other letters are ignored. The file is not opened here.

@@ -9,13 +9,15 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/disk.h"
+
 namespace platform::undo {
 
 namespace {
 
 constexpr std::string_view header = "diskette undo backup 1\n";
 constexpr std::string_view recordStart = "change ";
-constexpr int sectorBytes = 512;
+constexpr int sectorBytes = Diskettes::sectorBytes;
 // The whole backup at most: the header and changesKept records of at most
 // maxWatchedSectors sectors twice, with their lines.
 constexpr std::size_t maxBackupBytes =

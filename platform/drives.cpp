@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/drive_letter.h"
 #include "platform/host_runnable.h"
 
 namespace fs = std::filesystem;
@@ -14,12 +15,6 @@ namespace fs = std::filesystem;
 namespace platform {
 
 namespace {
-
-int driveIndex(char letter) {
-    if (letter >= 'a' && letter <= 'd') return letter - 'a';
-    if (letter >= 'A' && letter <= 'D') return letter - 'A';
-    return -1;
-}
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

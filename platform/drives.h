@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/drive_letter.h"
+
 namespace platform {
 
 class Drives {
@@ -37,7 +39,7 @@ public:
     std::optional<std::string> program(char letter, std::string_view dosName) const;
 
 private:
-    std::array<std::string, 4> folders_;
+    std::array<std::string, driveCount> folders_;
 };
 
 // Splits "B:NAME.EXT" into its drive letter (or `defaultDrive` when none is

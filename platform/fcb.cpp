@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/drive_letter.h"
+
 namespace platform {
 
 bool FcbName::nameBlank() const {
@@ -202,7 +204,7 @@ void unregisterTemporary(int slot) {
 
 char FcbServices::driveLetter(int drive) const {
     if (drive == 0) return defaultDrive_;
-    if (drive >= 1 && drive <= 4) return static_cast<char>('A' + drive - 1);
+    if (drive >= 1 && drive <= driveCount) return static_cast<char>('A' + drive - 1);
     return 0;
 }
 

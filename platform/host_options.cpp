@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/drive_letter.h"
 #include "platform/host.h"
 
 namespace platform {
@@ -39,7 +40,7 @@ std::string readDrive(const std::string& value, HostOptions& out) {
     std::optional<char> letter = driveLetter(std::string_view(value).substr(0, eq));
     if (eq == std::string::npos || !letter || eq + 1 == value.size())
         return "'--drive " + value + "' is not of the form X=PATH";
-    if (*letter > 'D') return outsideAtoD(*letter);
+    if (*letter > lastDriveLetter) return outsideAtoD(*letter);
     if (out.drives.count(*letter)) return std::string("drive ") + *letter + ": is given twice";
     out.drives[*letter] = value.substr(eq + 1);
     return {};
@@ -48,7 +49,7 @@ std::string readDrive(const std::string& value, HostOptions& out) {
 std::string readDefaultDrive(const std::string& value, HostOptions& out) {
     std::optional<char> letter = driveLetter(value);
     if (!letter) return "'--default-drive " + value + "' is not a drive letter";
-    if (*letter > 'D') return outsideAtoD(*letter);
+    if (*letter > lastDriveLetter) return outsideAtoD(*letter);
     out.defaultDrive = *letter;
     return {};
 }

@@ -17,11 +17,16 @@ targets="key_script_fuzz symtally_data_fuzz symtally_scanner_fuzz tagn_fuzz dirm
 
 generator=""
 if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
+mkdir -p "$build"
+echo "fuzz: building (log: $build/build.log)"
 # shellcheck disable=SC2086
-cmake -S "$repo" -B "$build" $generator -DFUZZ=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-# shellcheck disable=SC2086
-cmake --build "$build" -j2 --target $targets
+if ! { cmake -S "$repo" -B "$build" $generator -DFUZZ=ON -DBUILD_TESTING=OFF \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
+       cmake --build "$build" -j2 --target $targets; } >"$build/build.log" 2>&1; then
+    echo "fuzz: BUILD FAILED"
+    tail -n 30 "$build/build.log" | fold -w 80
+    exit 1
+fi
 
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"
@@ -40,8 +45,8 @@ for t in $targets; do
     if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
             -max_len=$max_len -artifact_prefix="$artifacts/$t-" -print_final_stats=1 \
             "$work" >"$artifacts/$t.log" 2>&1; then
-        echo "FAILED: $t (see $artifacts/$t.log)"
-        tail -n 40 "$artifacts/$t.log"
+        echo "FAILED: $t (log: $artifacts/$t.log)" | fold -w 80
+        tail -n 40 "$artifacts/$t.log" | fold -w 80
         status=1
     else
         grep -E '^stat::number_of_executed_units' "$artifacts/$t.log" || true

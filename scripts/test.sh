@@ -25,9 +25,16 @@ show_tail() {
 run() {
     preset=$1 dir=$2
     mkdir -p "$dir"
+    rm -f "$dir/build.status"
     echo "$preset: building (log: $dir/build.log)"
-    if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"; } \
-            >"$dir/build.log" 2>&1; then
+    # The build's own "[ 40%]" marks, shown every 20 per cent.
+    { cmake --preset "$preset" && cmake --build --preset "$preset" -j"$jobs"
+      echo $? >"$dir/build.status"; } 2>&1 | tee "$dir/build.log" |
+        awk -v p="$preset" 'BEGIN { mark = 20 } /^\[ *[0-9]+%\]/ {
+            n = substr($0, 2, index($0, "%") - 2) + 0
+            if (n >= mark) { print p ": built " n "%"; fflush(); mark = n - n % 20 + 20 }
+        }'
+    if [ "$(cat "$dir/build.status" 2>/dev/null)" != 0 ]; then
         echo "$preset: BUILD FAILED"
         show_tail "$dir/build.log" 30
         failed=$((failed + 1))

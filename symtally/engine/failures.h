@@ -2,12 +2,14 @@
 // with a meaning of their own, and the number of every place where one can
 // happen (the last-resort display shows both).
 #pragma once
+#include "platform/printer.h"
+#include "platform/text_file.h"
 
 namespace symtally {
 
 namespace failure {
-inline constexpr int fileNotFound = 53;
-inline constexpr int deviceTimeOut = 24;
+inline constexpr int fileNotFound = platform::fileError::notFound;  // 53
+inline constexpr int deviceTimeOut = platform::Printer::timeOut;    // 24
 inline constexpr int tableFull = 7;  // a key beyond the 1,499 the table holds
 }  // namespace failure
 

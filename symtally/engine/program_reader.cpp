@@ -34,6 +34,49 @@ bool ProgramReader::fill() {
     return true;
 }
 
+namespace {
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || isLower(c); }
+bool isWordCharacter(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '.'; }
+char capital(char c) { return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+void foldAsBasicLoads(std::string& line) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        const char c = line[i];
+        if (c == '"') {  // a string literal, to its closing quote or the line's end
+            const std::size_t close = line.find('"', i + 1);
+            if (close == std::string::npos) return;
+            i = close + 1;
+        } else if (c == '\'') {  // a remark
+            return;
+        } else if (isLetter(c)) {
+            // A word: REM makes the rest of the line a remark (only the
+            // keyword is folded); DATA keeps its items up to the next colon
+            // outside a string literal; anything else is folded whole.
+            if (i + 3 <= n && capital(line[i]) == 'R' && capital(line[i + 1]) == 'E' && capital(line[i + 2]) == 'M') {
+                line.replace(i, 3, "REM");
+                return;
+            }
+            std::size_t end = i;
+            while (end < n && isWordCharacter(line[end])) {
+                line[end] = capital(line[end]);
+                ++end;
+            }
+            if (end - i == 4 && line.compare(i, 4, "DATA") == 0) {
+                bool quoted = false;
+                for (; end < n && (quoted || line[end] != ':'); ++end)
+                    if (line[end] == '"') quoted = !quoted;
+            }
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+}
+
 bool ProgramReader::atEnd() { return peek() < 0; }
 
 int ProgramReader::readLine(std::string& line, std::size_t maxLength) {
@@ -49,6 +92,7 @@ int ProgramReader::readLine(std::string& line, std::size_t maxLength) {
         at_ += n;
         if (n < run) break;  // a line end
     }
+    foldAsBasicLoads(line);
     // The line end, also when it comes right after the longest line.
     const int c = peek();
     if (c == '\r') {

@@ -2,6 +2,9 @@
 // takes it: a text program as its lines come, up to the end of the file or
 // its first byte 26 (1Ah). A line ends at CR LF, CR or LF and keeps at most
 // 255 characters; the rest of a longer line is read as the next line.
+// Each line is read as BASIC holds it after loading the text: letters
+// outside string literals, remarks and DATA items are folded to capitals (a
+// program that BASIC itself saved as text is read unchanged).
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -10,6 +13,10 @@
 #include "platform/byte_file.h"
 
 namespace symtally {
+
+// Folds the letters of one program line to capitals where BASIC would:
+// everything but string literals, remarks (REM, ') and the items of DATA.
+void foldAsBasicLoads(std::string& line);
 
 class ProgramReader {
 public:

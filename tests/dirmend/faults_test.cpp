@@ -7,20 +7,18 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/support/example_disk.h"
 #include "tests/support/fault_run.h"
 #include "tests/support/tmux_session.h"
 
 namespace faults {
 namespace {
 
+using test_support::makeExampleDisk;
+
 const std::string readError = "DISK READ ERROR. FUNCTION ABORTED.";
 const std::string writeError = "DISK WRITE ERROR. FUNCTION ABORTED.";
 const std::string changedError = "DISK CHANGED SINCE IT WAS READ. NO ACTION TAKEN.";
-
-bool makeExampleDisk(const fs::path& image) {
-    if (!haveCommand("mformat")) return false;
-    return runProgram("/bin/sh", {EXAMPLE_DISK_SCRIPT, image.string()}).status == 0;
-}
 
 RunResult runDirmend(const ScratchFolder& dir, const fs::path& image, const std::string& keys) {
     writeFile(dir / "keys", keys);

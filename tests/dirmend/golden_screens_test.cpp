@@ -1,17 +1,15 @@
 // Whole screens of the built program, compared with golden screen files that
-// were checked by hand once. DIRMEND_UPDATE_GOLDEN=1 writes them anew.
+// were checked by hand once. UPDATE_GOLDEN=1 writes them anew.
 #include <gtest/gtest.h>
 
 #include "support/headless_run.h"
+#include "tests/support/golden.h"
 
 namespace dirmend::testing {
 namespace {
 
 void expectGolden(const Headless& h, const std::string& name) {
-    const std::filesystem::path golden = std::filesystem::path(GOLDEN_DIR) / (name + ".screen");
-    if (std::getenv("DIRMEND_UPDATE_GOLDEN")) writeFile(golden, h.screen);
-    ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-    EXPECT_EQ(h.screen, readFile(golden)) << "screen differs from " << golden << ":\n" << h.screen;
+    test_support::expectGolden(std::filesystem::path(GOLDEN_DIR) / (name + ".screen"), h.screen);
 }
 
 struct Screen {

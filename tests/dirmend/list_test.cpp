@@ -153,7 +153,7 @@ TEST_F(Listing, SectorsAsTheSectorListingShowsThem) {
     EXPECT_EQ(letter.out, "   7\n");
     // What selection 3 shows on the screen, row for row.
     const Headless h = runHeadless(dir, "3 3<Enter>", shellQuote(image.string()));
-    EXPECT_EQ(encodeUtf8(h.rows.at(6)), chapter.out.substr(0, 80));
+    EXPECT_EQ(platform::cp437StringToUtf8(h.rows.at(6)), chapter.out.substr(0, 80));
 
     std::string looped = readFile(image);
     setFat(looped, 1, 6, 5);

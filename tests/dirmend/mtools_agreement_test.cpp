@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
 #include "support/headless_run.h"
 
 namespace dirmend::testing {
@@ -22,22 +23,24 @@ protected:
     Headless run(const std::string& keys) { return runHeadless(dir, keys, shellQuote(image.string())); }
 };
 
-// The 11 name cells of record `i` (0 to 63) of a directory listing screen.
-std::u32string listedName(const Headless& h, int i) {
-    const std::u32string& row = h.rows.at(static_cast<std::size_t>(2 + i / 4));
-    return row.substr(static_cast<std::size_t>((i % 4) * 20 + 4), 11);
+// The 11 name cells of record `i` (0 to 63) of a directory listing screen,
+// as UTF-8.
+std::string listedName(const Headless& h, int i) {
+    const std::string& row = h.rows.at(static_cast<std::size_t>(2 + i / 4));
+    return platform::cp437StringToUtf8(row.substr(static_cast<std::size_t>((i % 4) * 20 + 4), 11));
 }
 
-// Names as mdir shows them ("LETTER   TXT"), made into the 11 stored bytes.
-std::vector<std::u32string> mdirNames(const std::string& listing) {
-    std::vector<std::u32string> names;
+// Names as mdir shows them ("LETTER   TXT"), made into the 11 stored
+// characters.
+std::vector<std::string> mdirNames(const std::string& listing) {
+    std::vector<std::string> names;
     std::istringstream in(listing);
     std::string line;
     static const std::regex date(R"(\d{4}-\d\d-\d\d)");
     while (std::getline(in, line)) {
         if (line.size() < 13 || line[0] == ' ') continue;
         if (!std::regex_search(line, date)) continue;  // an entry line, not a heading or total
-        names.push_back(decodeUtf8(line.substr(0, 8) + line.substr(9, 3)));
+        names.push_back(line.substr(0, 8) + line.substr(9, 3));
     }
     return names;
 }
@@ -46,7 +49,7 @@ std::vector<std::u32string> mdirNames(const std::string& listing) {
 std::vector<int> listedSectors(const Headless& h) {
     std::vector<int> sectors;
     for (std::size_t r = 6; r < h.rows.size(); ++r) {
-        const std::string text = encodeUtf8(h.rows[r]);
+        const std::string& text = h.rows[r];
         if (text.find("***") != std::string::npos) break;
         std::istringstream in(text);
         int s;
@@ -70,18 +73,18 @@ std::vector<int> mshowfatSectors(const std::string& output) {
 TEST_F(MtoolsAgreement, ListingShowsWhatMdirShowsAndTheErasedEntries) {
     const Headless h = run("2");
     ASSERT_EQ(h.rows.size(), 25u);
-    std::vector<std::u32string> active;
+    std::vector<std::string> active;
     for (int i = 0; i < 64; ++i) {
-        const std::u32string name = listedName(h, i);
-        if (name[0] == U'σ' || name == std::u32string(11, U' ')) continue;
+        const std::string name = listedName(h, i);
+        if (name.starts_with("σ") || name == std::string(11, ' ')) continue;
         active.push_back(name);
     }
-    std::vector<std::u32string> expected{U"EXAMPLE    "};  // the volume label, which mdir shows apart
+    std::vector<std::string> expected{"EXAMPLE    "};  // the volume label, which mdir shows apart
     for (const auto& n : mdirNames(mtools("mdir", image, "-a ::").output)) expected.push_back(n);
     EXPECT_EQ(active, expected);
-    EXPECT_EQ(listedName(h, 10), U"σMPTY   TXT");
-    EXPECT_EQ(listedName(h, 11), U"σONE    TXT");
-    EXPECT_EQ(listedName(h, 12), U"σLD     TXT");
+    EXPECT_EQ(listedName(h, 10), "σMPTY   TXT");
+    EXPECT_EQ(listedName(h, 11), "σONE    TXT");
+    EXPECT_EQ(listedName(h, 12), "σLD     TXT");
 }
 
 TEST_F(MtoolsAgreement, FullDirectoryListsAllSixtyFourNames) {
@@ -96,10 +99,10 @@ TEST_F(MtoolsAgreement, FullDirectoryListsAllSixtyFourNames) {
                          "MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 mcopy -i " + shellQuote(full.string()) + files +
                          " :: >/dev/null 2>&1").status, 0);
     const Headless h = runHeadless(dir, "2", shellQuote(full.string()));
-    std::vector<std::u32string> listed;
+    std::vector<std::string> listed;
     for (int i = 0; i < 64; ++i) listed.push_back(listedName(h, i));
     EXPECT_EQ(listed, mdirNames(mtools("mdir", full, "-a ::").output));
-    EXPECT_EQ(listed[63], U"F64     DAT");
+    EXPECT_EQ(listed[63], "F64     DAT");
 }
 
 TEST_F(MtoolsAgreement, SectorListsAgreeWithMshowfat) {

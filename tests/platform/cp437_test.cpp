@@ -51,5 +51,17 @@ TEST(Cp437, Utf8Text) {
     EXPECT_EQ(cp437StringToUtf8(""), "");
 }
 
+TEST(Cp437, Utf8TextBackToCodes) {
+    std::string every;
+    for (int code = 1; code < 256; ++code) every.push_back(static_cast<char>(code));
+    EXPECT_EQ(utf8ToCp437(cp437StringToUtf8(every)), every);
+    EXPECT_EQ(utf8ToCp437("σ ─"), "\xE5 \xC4");
+    // No code page 437 code, a stray or cut-off sequence, an overlong form.
+    EXPECT_EQ(utf8ToCp437("a€b"), "a?b");
+    EXPECT_EQ(utf8ToCp437("\xFFx\x80"), "?x?");
+    EXPECT_EQ(utf8ToCp437("x\xE2\x94"), "x??");
+    EXPECT_EQ(utf8ToCp437("\xC0\x80\xE0\x81\x81"), "???");  // C0 and 80 stray, E0 81 81 overlong
+}
+
 }  // namespace
 }  // namespace platform

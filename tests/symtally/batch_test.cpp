@@ -86,3 +86,25 @@ TEST(Batch, APrintFileThatCannotBeWrittenStopsTheRun) {
 
 }  // namespace
 }  // namespace symtally::e2e
+
+namespace symtally::e2e {
+namespace {
+
+// A program typed in lower case is listed as BASIC holds it after loading:
+// the same listing as of the text that BASIC (pcbasic --convert=A) lists
+// for it.
+TEST(Batch, ALowerCaseProgramIsListedAsBasicListsIt) {
+    for (const std::string name : {"bunny", "hurkle"}) {
+        BatchRun typed, listed;
+        for (BatchRun* r : {&typed, &listed}) r->put('A', "TALLYOPT");
+        typed.putBytes('A', "PROG.BAS", readFile(fixture(name + ".bas")));
+        listed.putBytes('A', "PROG.BAS", readFile(fixture(name + "-as-basic-lists.bas")));
+        ASSERT_EQ(typed.batch({"PROG.BAS"}), 0) << typed.errors;
+        ASSERT_EQ(listed.batch({"PROG.BAS"}), 0) << listed.errors;
+        EXPECT_EQ(typed.printed, listed.printed) << name;
+        EXPECT_EQ(count(typed.printed, "Symbols Referenced:  0 "), 0) << name;
+    }
+}
+
+}  // namespace
+}  // namespace symtally::e2e

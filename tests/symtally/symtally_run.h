@@ -2,7 +2,7 @@
 // drives A: to D: as fresh temporary folders (B: holding the delivered word
 // file), a key script, and the screen, events and print files it leaves.
 //
-// Golden files live in golden/; running the tests with SYMTALLY_UPDATE_GOLDEN=1
+// Golden files live in golden/; running the tests with UPDATE_GOLDEN=1
 // writes them anew (to be checked by hand before they are committed).
 #pragma once
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/golden.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_folder.h"
 
@@ -96,17 +97,9 @@ struct SymtallyRun {
     }
 };
 
-// Compares `actual` with golden/`name`, or writes it there when
-// SYMTALLY_UPDATE_GOLDEN is set.
+// Compares `actual` with golden/`name`.
 inline void expectGolden(const std::string& name, const std::string& actual) {
-    const fs::path path = fs::path(GOLDEN_DIR) / name;
-    const char* update = std::getenv("SYMTALLY_UPDATE_GOLDEN");
-    if (update && *update == '1') {
-        writeFile(path, actual);
-        return;
-    }
-    ASSERT_TRUE(fs::exists(path)) << "missing golden file " << path;
-    EXPECT_EQ(readFile(path), actual) << "differs from golden file " << name;
+    test_support::expectGolden(fs::path(GOLDEN_DIR) / name, actual);
 }
 
 inline int count(const std::string& text, const std::string& needle) {

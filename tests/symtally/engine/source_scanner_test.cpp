@@ -63,7 +63,7 @@ TEST(SourceScanner, RecordsTheKeysOfEachKindOfLine) {
         {"140 A=A+1", {"A", "A"}},
         {"150 GOTO100", {"GOTO100"}},
         {"160 TOTAL=0", {"TOTAL"}},
-        {"170 a=b", {}},
+        {"170 a=b", {"A", "B"}},  // read as BASIC holds it: folded to capitals
         {"180 X%=Y#+Z!:N$=INKEY$", {"X%", "Y#", "Z!", "N$"}},
         {"190 GOTO 123456", {"23456"}},  // a longer digit string keeps its last 5
         {"200 ON ERROR GOTO 9000", {" 9000"}},

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "symtally/shell/run_sequence.h"
+#include "tests/support/golden.h"
 #include "tests/symtally/engine/engine_machine.h"
 
 namespace symtally::testing {
@@ -56,9 +57,7 @@ TEST(RunSequence, PrintsTheLedgerAsKept) {
     m.putFile('B', "LEDGER.BAS", ledgerSource());
     RunOutcome run = runList(m, {{"LEDGER.BAS", "1    ", "65529"}, {"LEDGER.BAS", "400  ", "820  "}});
     EXPECT_EQ(run.status, 0);
-    const std::string golden = fixtures + "/LEDGER.PRN";
-    if (std::getenv("SYMTALLY_UPDATE_GOLDEN")) writeFile(golden, run.printed);
-    EXPECT_EQ(run.printed, readFile(golden));
+    test_support::expectGolden(fixtures + "/LEDGER.PRN", run.printed);
     EXPECT_EQ(m.pc.events().back(), "exit 0");
     EXPECT_NE(m.row(11).find("End Program"), std::string::npos);
 }
