@@ -59,6 +59,7 @@ platform::HostSpec dirmendSpec() {
     spec.maxArguments = 1;
     spec.arguments = "[IMAGE]";
     spec.driveIs = "the 163,840-byte diskette image file PATH";
+    spec.driveKind = platform::DriveKind::imageFile;
     spec.screen = true;
     spec.programOptions = {
         {"list", "", "print the directory slots and a check of the\ndiskette, then end (no menu, nothing written)"},

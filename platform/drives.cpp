@@ -2,7 +2,10 @@
 // so files made or removed by others are seen at once.
 #include "platform/drives.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -65,7 +68,39 @@ bool regularFileInside(const std::string& folder, const fs::path& path) {
 
 void Drives::map(char letter, std::string folder) {
     const int i = driveIndex(letter);
-    if (i >= 0) folders_[static_cast<std::size_t>(i)] = std::move(folder);
+    if (i < 0) return;
+    folders_[static_cast<std::size_t>(i)] = std::move(folder);
+    delivered_[static_cast<std::size_t>(i)].clear();
+}
+
+void Drives::mapOverDelivered(char letter, std::string folder, std::string delivered) {
+    const int i = driveIndex(letter);
+    if (i < 0) return;
+    folders_[static_cast<std::size_t>(i)] = std::move(folder);
+    delivered_[static_cast<std::size_t>(i)] = std::move(delivered);
+}
+
+std::string Drives::delivered(char letter) const {
+    const int i = driveIndex(letter);
+    return i >= 0 ? delivered_[static_cast<std::size_t>(i)] : std::string();
+}
+
+bool Drives::makeFolder(char letter, int& error) const {
+    const std::string dir = folder(letter);
+    std::error_code ec;
+    if (dir.empty()) return false;
+    if (fs::is_directory(dir, ec)) return true;
+    if (delivered(letter).empty()) {
+        error = ENOENT;
+        return false;
+    }
+    // A per-user folder as the XDG rules make it: parents included, for the
+    // user alone.
+    const mode_t mask = ::umask(077);
+    fs::create_directories(dir, ec);
+    ::umask(mask);
+    error = ec.value();
+    return !ec;
 }
 
 bool Drives::mapped(char letter) const { return !folder(letter).empty(); }
@@ -81,11 +116,13 @@ bool Drives::validName(std::string_view name) {
 }
 
 std::optional<std::string> Drives::existing(char letter, std::string_view name) const {
-    const std::string dir = folder(letter);
-    if (dir.empty() || !validName(name)) return std::nullopt;
-    for (const std::string& entry : matchingEntries(dir, dosName(name))) {
-        const fs::path path = fs::path(dir) / entry;
-        if (regularFileInside(dir, path)) return path.string();
+    if (!validName(name)) return std::nullopt;
+    for (const std::string& dir : {folder(letter), delivered(letter)}) {
+        if (dir.empty()) continue;
+        for (const std::string& entry : matchingEntries(dir, dosName(name))) {
+            const fs::path path = fs::path(dir) / entry;
+            if (regularFileInside(dir, path)) return path.string();
+        }
     }
     return std::nullopt;
 }
@@ -102,12 +139,14 @@ std::optional<std::string> Drives::forWriting(char letter, std::string_view name
 }
 
 std::optional<std::string> Drives::program(char letter, std::string_view name) const {
-    const std::string dir = folder(letter);
-    if (dir.empty() || !validName(name)) return std::nullopt;
-    for (const std::string& candidate : {std::string(name), std::string(name) + ".EXE"}) {
-        for (const std::string& entry : matchingEntries(dir, candidate)) {
-            const fs::path path = fs::path(dir) / entry;
-            if (regularFileInside(dir, path) && hostCanRun(path.string())) return path.string();
+    if (!validName(name)) return std::nullopt;
+    for (const std::string& dir : {folder(letter), delivered(letter)}) {
+        if (dir.empty()) continue;
+        for (const std::string& candidate : {std::string(name), std::string(name) + ".EXE"}) {
+            for (const std::string& entry : matchingEntries(dir, candidate)) {
+                const fs::path path = fs::path(dir) / entry;
+                if (regularFileInside(dir, path) && hostCanRun(path.string())) return path.string();
+            }
         }
     }
     return std::nullopt;

@@ -15,7 +15,17 @@ class Drives {
 public:
     // Drive letters 'A' to 'D' (either case); other letters are ignored.
     void map(char letter, std::string folder);
+    // A drive of the user's own over a delivered folder that is never
+    // written: files are found in `folder` first, then in `delivered`;
+    // every file written goes to `folder`, made when first needed.
+    void mapOverDelivered(char letter, std::string folder, std::string delivered);
     bool mapped(char letter) const;
+    // The delivered folder under a drive; empty for a plain drive.
+    std::string delivered(char letter) const;
+    // Makes the drive's folder, with its parents, for the user alone, when
+    // it is missing and the drive lies over a delivered folder. False with
+    // `error` (an errno value) when there is no folder to write into.
+    bool makeFolder(char letter, int& error) const;
     // The folder of a mapped drive; empty when not mapped.
     std::string folder(char letter) const;
 
@@ -39,7 +49,7 @@ public:
     std::optional<std::string> program(char letter, std::string_view dosName) const;
 
 private:
-    std::array<std::string, driveCount> folders_;
+    std::array<std::string, driveCount> folders_, delivered_;
 };
 
 // Splits "B:NAME.EXT" into its drive letter (or `defaultDrive` when none is

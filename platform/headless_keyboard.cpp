@@ -4,16 +4,33 @@
 
 namespace platform {
 
+const ScriptKey* HeadlessKeyboard::peek() {
+    if (!reader_) return next_ < keys_.size() ? &keys_[next_] : nullptr;
+    if (!peeked_) peeked_ = reader_->next();
+    return peeked_ ? &*peeked_ : nullptr;
+}
+
+void HeadlessKeyboard::advance() {
+    if (reader_)
+        peeked_.reset();
+    else
+        ++next_;
+}
+
 Key HeadlessKeyboard::readKey() {
-    if (next_ >= keys_.size()) {
+    const ScriptKey* key = peek();
+    if (!key) {
         ended_ = true;
         throw ProgramEnd{endedStatus};
     }
-    return keys_[next_++].key;
+    const Key k = key->key;
+    advance();
+    return k;
 }
 
 bool HeadlessKeyboard::keyWaiting() {
-    return next_ < keys_.size() && keys_[next_].ahead;
+    const ScriptKey* key = peek();
+    return key && key->ahead;
 }
 
 void HeadlessKeyboard::type(std::string_view text, bool ahead) {
@@ -21,7 +38,7 @@ void HeadlessKeyboard::type(std::string_view text, bool ahead) {
 }
 
 void HeadlessKeyboard::discardTypeAhead() {
-    while (keyWaiting()) ++next_;
+    while (keyWaiting()) advance();
 }
 
 }  // namespace platform

@@ -8,6 +8,9 @@
 // Several marked keys in a row are all typed ahead together.
 #pragma once
 #include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +23,14 @@ class HeadlessKeyboard : public Keyboard {
 public:
     HeadlessKeyboard() = default;
     explicit HeadlessKeyboard(std::vector<ScriptKey> keys) : keys_(std::move(keys)) {}
+    // The keys of a script's text, read as they are needed; the text has
+    // been checked (checkKeyScript).
+    static HeadlessKeyboard fromText(std::string scriptText) {
+        HeadlessKeyboard keyboard;
+        keyboard.text_ = std::make_unique<const std::string>(std::move(scriptText));
+        keyboard.reader_.emplace(*keyboard.text_);
+        return keyboard;
+    }
 
     // More keys at the end of the script, as tests and fuzz targets feed
     // them: one key, or a plain character key for each byte of `text`.
@@ -39,8 +50,15 @@ public:
     static constexpr int endedStatus = 3;
 
 private:
+    // The key to come, nothing at the end; `advance` passes it.
+    const ScriptKey* peek();
+    void advance();
+
     std::vector<ScriptKey> keys_;
     std::size_t next_ = 0;
+    std::unique_ptr<const std::string> text_;
+    std::optional<KeyScriptReader> reader_;
+    std::optional<ScriptKey> peeked_;
     bool ended_ = false;
 };
 

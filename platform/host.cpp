@@ -4,17 +4,23 @@
 // events files are written, and the exit status is returned.
 #include "platform/host.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <new>
 
 #include "platform/console_keyboard.h"
+#include "platform/end_signals.h"
 #include "platform/events_file.h"
 #include "platform/headless_keyboard.h"
+#include "platform/host_notes.h"
 #include "platform/key_script.h"
 #include "platform/output_file.h"
 #include "platform/screen_file.h"
@@ -29,6 +35,25 @@ namespace {
 void say(const HostSpec& spec, const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", spec.name.c_str(), oneLine(line).c_str());
 }
+
+// The signal that ended the run, raised again once everything is done.
+int endedBySignal = 0;
+
+// A keyboard that ends the program when an end signal is pending, before
+// the program reads or tests for a key.
+struct SignalAwareKeyboard : Keyboard {
+    explicit SignalAwareKeyboard(Keyboard& keys) : to(keys) {}
+    Key readKey() override {
+        endSignals::endIfPending();
+        return to.readKey();
+    }
+    bool keyWaiting() override {
+        endSignals::endIfPending();
+        return to.keyWaiting();
+    }
+    void discardTypeAhead() override { to.discardTypeAhead(); }
+    Keyboard& to;
+};
 
 // What a backend adds to the common end of a run.
 struct Backend {
@@ -64,23 +89,39 @@ int runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options, const P
         program(pc, options);
     } catch (const ProgramEnd& end) {
         status = end.status;
+        endedBySignal = end.signal;
+    } catch (const std::bad_alloc&) {
+        failure = "out of memory";
+        status = 1;
     } catch (const std::exception& e) {
-        failure = e.what();
+        failure = "unexpected failure: " + std::string(e.what());
         status = 1;
     } catch (...) {
-        failure = "unknown exception";
+        failure = "unexpected failure: unknown exception";
         status = 1;
     }
+    // From here on the end runs whole: further end signals wait for it.
+    endSignals::holdEnds();
 
     // Every end is told as its last event.
     std::string exitEvent = "exit " + std::to_string(status);
     if (pc.events().empty() || pc.events().back() != exitEvent) pc.record(exitEvent);
 
     if (backend.restore) backend.restore();
-    if (!failure.empty()) say(spec, "unexpected failure: " + failure);
+    if (!failure.empty()) say(spec, failure);
     if (!writeFiles() && status == 0) status = 1;
+    for (const std::string& line : takeHostFailures()) say(spec, line);
+    std::vector<std::string> workDone = takeWorkDone();
+    if (backend.restore && endedBySignal == 0)
+        for (const std::string& line : workDone) std::printf("%s\n", oneLine(line).c_str());
     if (backend.scriptEnded && backend.scriptEnded()) std::fputs("key script ended\n", stderr);
-    std::fflush(stdout);
+    // Standard output is the last output to close: what of the run's own
+    // went there (the printer, the screen) must have reached it.
+    const bool outputFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (outputFailed && status == 0 && (options.printer == "-" || options.screenFile == "-")) {
+        say(spec, std::string("cannot write standard output: ") + std::strerror(errno));
+        status = 1;
+    }
     return status;
 }
 
@@ -98,6 +139,9 @@ void startAtLocalTime(Clock& clock) {
 bool readWhole(const std::string& path, std::string& text) {
     std::FILE* f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        text.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[4096];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
@@ -121,13 +165,15 @@ int runHeadless(const HostSpec& spec, const HostOptions& options, const Program&
         say(spec, "cannot read the key script " + *options.keys + ": " + std::strerror(errno));
         return exitBadOptions;
     }
-    KeyScript script = parseKeyScript(text);
-    if (!script.error.empty()) {
-        say(spec, script.error);
+    if (std::string error = checkKeyScript(text); !error.empty()) {
+        say(spec, error);
         return exitBadOptions;
     }
-    HeadlessKeyboard keyboard(std::move(script.keys));
-    Pc pc(keyboard);
+    // The keys are read from the text as the program asks for them.
+    HeadlessKeyboard keyboard = HeadlessKeyboard::fromText(std::move(text));
+    SignalAwareKeyboard aware(keyboard);
+    Pc pc(aware);
+    pc.clock.onRead = []() { endSignals::endIfPending(); };
     if (options.clock)
         Clock::parseStart(*options.clock, pc.clock, true);
     else
@@ -148,6 +194,10 @@ int runTerminal(const HostSpec& spec, const HostOptions& options, const Program&
     Pc pc(keyboard);
     if (options.clock) Clock::parseStart(*options.clock, pc.clock, false);
 
+    if (options.printer == "-") {
+        say(spec, "--printer - needs --keys: standard output is the terminal that shows the screen");
+        return exitBadOptions;
+    }
     std::string error;
     std::unique_ptr<Terminal> terminal = Terminal::open(pc.screen, error);
     if (!terminal) {
@@ -180,18 +230,40 @@ int runHost(int argc, char** argv, const HostSpec& spec, const Program& program)
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const HostOptions& options = *parsed.options;
+    if (std::string error = checkHostOptions(spec, options); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return exitBadOptions;
+    }
     if (spec.beforeStart) {
         if (const std::optional<int> status = spec.beforeStart(options)) return *status;
     }
     if (!spec.screen) return runConsole(spec, options, program);
-    if (options.keys) return runHeadless(spec, options, program);
-    return runTerminal(spec, options, program);
+
+    endSignals::install();
+    const int status = options.keys ? runHeadless(spec, options, program) : runTerminal(spec, options, program);
+    endSignals::uninstall();
+    if (endedBySignal != 0) endSignals::raiseDefault(endedBySignal);
+    return status;
 }
 
 std::string oneLine(std::string text) {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
     return text;
+}
+
+std::string currentFolder() {
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).string();
+    return error || folder.empty() ? std::string(".") : folder;
+}
+
+std::string userDataFolder(const std::string& program) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/" + program;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/" + program;
+    return {};
 }
 
 std::string executableDir() {

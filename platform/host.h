@@ -39,6 +39,9 @@ struct ProgramOption {
     std::string help;   // the --help text after the option, lines joined by '\n'
 };
 
+// What --drive X=PATH names.
+enum class DriveKind { folder, imageFile };
+
 struct HostOptions;
 
 struct HostSpec {
@@ -51,6 +54,7 @@ struct HostSpec {
     std::string arguments;   // the plain arguments in the usage line: "[FILE]"
     // What --drive X=PATH makes of PATH, for --help.
     std::string driveIs = "the folder PATH";
+    DriveKind driveKind = DriveKind::folder;
     // Options of the program itself, listed in --help after the host's.
     std::vector<ProgramOption> programOptions;
     // Runs once the options are read, before any backend starts. A status it
@@ -63,6 +67,7 @@ struct HostSpec {
 struct HostOptions {
     std::map<char, std::string> drives;  // 'A'..'D' -> PATH as given
     char defaultDrive = 'A';
+    bool defaultDriveGiven = false;
     std::optional<std::string> printer;
     std::vector<PrinterFault> printerFaults;
     std::optional<std::string> keys, screenFile, eventsFile, clock;
@@ -89,6 +94,12 @@ struct ParseResult {
 };
 ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string>& args);
 
+// What the host finds wrong with well-formed options before the program
+// starts: a drive PATH that is not there or not of the kind the program
+// takes, two of --printer, --screen, --events (and --keys) naming one file.
+// Returns the one-line message, empty when all is well.
+std::string checkHostOptions(const HostSpec& spec, const HostOptions& options);
+
 // The text of --help: usage line, the options the program takes, the key
 // script, the files written at the end, the exit statuses, then
 // `spec.usage`.
@@ -104,10 +115,16 @@ int runHost(int argc, char** argv, const HostSpec& spec, const Program& program)
 
 // Makes the process safe to run whatever its parent left it: standard
 // streams that are closed are opened on the null device (so that no file the
-// program opens later becomes its standard output or input), and a file-size
-// limit makes a write fail instead of killing the program. runHost does it
-// first; a main that works before runHost calls it itself.
+// program opens later becomes its standard output or input); a file-size
+// limit and a pipe whose reader has gone make a write fail instead of killing
+// the program; an exception that escapes everything (out of memory where no
+// exception may pass) gives the terminal back and ends with one line and
+// exit status 1. runHost does it first; a main that works before runHost
+// calls it itself.
 void prepareProcess();
+// Puts back the actions for SIGPIPE and SIGXFSZ that the process inherited,
+// for a program that it starts in its own place.
+void restoreInheritedSignals();
 
 // A message as one line of standard error: every control character of it
 // (a line end in an option's value, say) shows as "?".
@@ -115,5 +132,13 @@ std::string oneLine(std::string text);
 
 // The folder that holds the running executable.
 std::string executableDir();
+
+// The current folder; "." when the host cannot tell it.
+std::string currentFolder();
+
+// The user's own data folder for `program`: $XDG_DATA_HOME/program, else
+// ~/.local/share/program; empty when neither can be told (a relative
+// XDG_DATA_HOME is not used, as the XDG rules say).
+std::string userDataFolder(const std::string& program);
 
 }  // namespace platform

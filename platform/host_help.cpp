@@ -15,7 +15,8 @@ constexpr HelpLine optionLines[] = {
     {optDrive, "  --drive X=PATH          drive X (A to D) is @DRIVE@; once for each drive\n"},
     {optDefaultDrive, "  --default-drive X       the default drive (A when not given)\n"},
     {optPrinter, "  --printer PATH          the print file that stands for the printer; printed\n"
-                 "                          bytes are appended to it\n"},
+                 "                          bytes are appended to it ('-' is standard output,\n"
+                 "                          with --keys)\n"},
     {optPrinterTimeouts, "  --printer-timeouts LIST printer time-outs for tests: comma-separated items\n"
                          "                          ffA, ffA-B (the A-th to B-th form feed times out)\n"
                          "                          and lnA, lnA-B (likewise for line ends)\n"},
@@ -28,8 +29,8 @@ constexpr HelpLine optionLines[] = {
     {optClock, "  --clock 'MM-DD-YYYY HH:MM:SS'\n"
                "                          the program's clock starts at this date and time\n"
                "                          (default: the host's local date and time)\n"},
-    {0, "  --help                  show this text and end\n"
-        "  --version               show the version and end\n"},
+    {0, "  -h, --help              show this text and end\n"
+        "  -V, --version           show the version and end\n"},
 };
 
 constexpr const char* keyScriptText =

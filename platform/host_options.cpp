@@ -3,8 +3,13 @@
 // Options come first, each beginning with "--", its value either after "="
 // or as the next argument; "--" ends them, and so does the first plain
 // argument.
+#include <sys/stat.h>
+
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -31,6 +36,8 @@ std::optional<char> driveLetter(std::string_view text) {
     return letter;
 }
 
+std::string givenTwice(std::string_view option) { return "--" + std::string(option) + " is given twice"; }
+
 std::string outsideAtoD(char letter) {
     return std::string("drive ") + letter + ": is not one of A to D";
 }
@@ -50,7 +57,9 @@ std::string readDefaultDrive(const std::string& value, HostOptions& out) {
     std::optional<char> letter = driveLetter(value);
     if (!letter) return "'--default-drive " + value + "' is not a drive letter";
     if (*letter > lastDriveLetter) return outsideAtoD(*letter);
+    if (out.defaultDriveGiven) return givenTwice("default-drive");
     out.defaultDrive = *letter;
+    out.defaultDriveGiven = true;
     return {};
 }
 
@@ -105,6 +114,7 @@ std::string readPrinterTimeouts(const std::string& value, HostOptions& out) {
 
 std::string readPath(const std::string& value, std::optional<std::string>& into, std::string_view option) {
     if (value.empty()) return "--" + std::string(option) + " needs a path";
+    if (into) return givenTwice(option);
     into = value;
     return {};
 }
@@ -118,6 +128,7 @@ std::string readClock(const std::string& value, HostOptions& out) {
     Clock probe;
     if (!Clock::parseStart(value, probe, true))
         return "'--clock " + value + "' is not a date and time of the form 'MM-DD-YYYY HH:MM:SS'";
+    if (out.clock) return givenTwice("clock");
     out.clock = value;
     return {};
 }
@@ -155,7 +166,53 @@ ParseResult failed(const HostSpec& spec, const std::string& what) {
     return r;
 }
 
+// One file as the host knows it: a regular file by device and inode, a
+// path not there yet by its normalised absolute form. Standard output ("-")
+// and devices (a terminal, /dev/null) are no file that one output could
+// overwrite with another: empty.
+std::string fileIdentity(const std::string& path) {
+    if (path == "-") return {};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISREG(st.st_mode) ? "inode " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) : "";
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return "path " + (ec ? path : absolute.lexically_normal().string());
+}
+
 }  // namespace
+
+std::string checkHostOptions(const HostSpec& spec, const HostOptions& options) {
+    auto failure = [&](const std::string& what) { return failed(spec, what).error; };
+    for (const auto& [letter, path] : options.drives) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            return failure(std::string("drive ") + letter + ": " + path + ": " + std::strerror(errno));
+        const bool folders = spec.driveKind == DriveKind::folder;
+        if (folders && !S_ISDIR(st.st_mode))
+            return failure(std::string("drive ") + letter + ": " + path + " is not a folder");
+        if (!folders && !S_ISREG(st.st_mode))
+            return failure(std::string("drive ") + letter + ": " + path + " is not a diskette image file");
+    }
+    // Files the run writes may not be one another, nor the key script it reads.
+    const struct {
+        const char* option;
+        const std::optional<std::string>& path;
+    } files[] = {{"--printer", options.printer},
+                 {"--screen", options.screenFile},
+                 {"--events", options.eventsFile},
+                 {"--keys", options.keys}};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        for (std::size_t j = i + 1; j < std::size(files); ++j) {
+            if (!files[i].path || !files[j].path) continue;
+            const std::string identity = fileIdentity(*files[i].path);
+            if (!identity.empty() && identity == fileIdentity(*files[j].path))
+                return failure(std::string(files[i].option) + " and " + files[j].option + " name one file: " +
+                               *files[j].path);
+        }
+    }
+    return {};
+}
 
 ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string>& args) {
     HostOptions options;
@@ -167,6 +224,12 @@ ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string
             break;
         }
         if (arg.size() < 2 || arg[0] != '-') break;  // the first plain argument ("-" is one)
+        if (arg == "-h" || arg == "-V") {
+            ParseResult r;
+            r.exitNow = true;
+            r.message = arg == "-h" ? hostHelpText(spec) : spec.name + ' ' + spec.version + '\n';
+            return r;
+        }
         if (arg[1] != '-') return failed(spec, "unknown option '" + arg + "'");
 
         std::size_t eq = arg.find('=');

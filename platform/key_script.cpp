@@ -16,10 +16,10 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 28> namedKeys{{
-    {"enter", Key::character(13)},
-    {"esc", Key::character(27)},
-    {"tab", Key::character(9)},
-    {"bs", Key::character(8)},
+    {"enter", Key::character(ascii::enter)},
+    {"esc", Key::character(ascii::escape)},
+    {"tab", Key::character(ascii::tab)},
+    {"bs", Key::character(ascii::backspace)},
     {"space", Key::character(32)},
     {"lt", Key::character('<')},
     {"up", Key::scan(scan::up)},
@@ -34,16 +34,16 @@ constexpr std::array<NamedKey, 28> namedKeys{{
     {"del", Key::scan(scan::del)},
     {"s-tab", Key::scan(scan::shiftTab)},
     {"c-end", Key::scan(scan::ctrlEnd)},
-    {"f1", Key::scan(59)},
-    {"f2", Key::scan(60)},
-    {"f3", Key::scan(61)},
-    {"f4", Key::scan(62)},
-    {"f5", Key::scan(63)},
-    {"f6", Key::scan(64)},
-    {"f7", Key::scan(65)},
-    {"f8", Key::scan(66)},
-    {"f9", Key::scan(67)},
-    {"f10", Key::scan(68)},
+    {"f1", Key::scan(scan::f(1))},
+    {"f2", Key::scan(scan::f(2))},
+    {"f3", Key::scan(scan::f(3))},
+    {"f4", Key::scan(scan::f(4))},
+    {"f5", Key::scan(scan::f(5))},
+    {"f6", Key::scan(scan::f(6))},
+    {"f7", Key::scan(scan::f(7))},
+    {"f8", Key::scan(scan::f(8))},
+    {"f9", Key::scan(scan::f(9))},
+    {"f10", Key::scan(scan::f(10))},
 }};
 
 constexpr std::string_view aheadName = "ahead";
@@ -76,51 +76,65 @@ std::optional<Key> keyOfName(std::string_view name) {
     return std::nullopt;
 }
 
-KeyScript failure(int line, const std::string& what) {
-    return KeyScript{{}, "key script line " + std::to_string(line) + ": " + what};
-}
-
 }  // namespace
 
-KeyScript parseKeyScript(std::string_view text) {
-    KeyScript script;
+std::optional<ScriptKey> KeyScriptReader::next() {
+    if (!error_.empty()) return std::nullopt;
     bool ahead = false;  // the next key is typed ahead
-    int line = 1;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
+    while (at_ < text_.size()) {
+        const char c = text_[at_];
         if (c == '\n' || c == '\r') {
             // CR LF, CR or LF: one line end for the line count.
-            if (c == '\n' || i + 1 >= text.size() || text[i + 1] != '\n') ++line;
-            ++i;
+            if (c == '\n' || at_ + 1 >= text_.size() || text_[at_ + 1] != '\n') ++line_;
+            ++at_;
             continue;
         }
         if (c != '<') {
-            script.keys.push_back({Key::character(static_cast<std::uint8_t>(c)), ahead});
-            ahead = false;
-            ++i;
-            continue;
+            ++at_;
+            return ScriptKey{Key::character(static_cast<std::uint8_t>(c)), ahead};
         }
-        std::size_t close = text.find('>', i + 1);
-        std::size_t lineEnd = text.find_first_of("\r\n", i + 1);
-        if (close == std::string_view::npos || close > lineEnd)
-            return failure(line, "\"<\" without a closing \">\" (write <lt> for the character \"<\")");
+        const std::size_t close = text_.find('>', at_ + 1);
+        const std::size_t lineEnd = text_.find_first_of("\r\n", at_ + 1);
+        if (close == std::string_view::npos || close > lineEnd) {
+            fail("\"<\" without a closing \">\" (write <lt> for the character \"<\")");
+            return std::nullopt;
+        }
         std::string name;
-        for (char n : text.substr(i + 1, close - i - 1))
+        for (char n : text_.substr(at_ + 1, close - at_ - 1))
             name += static_cast<char>(std::tolower(static_cast<unsigned char>(n)));
-        i = close + 1;
+        at_ = close + 1;
         if (name == aheadName) {
             ahead = true;
             continue;
         }
         std::optional<Key> key = keyOfName(name);
-        if (!key)
-            return failure(line, "unknown key name <" + std::string(text.substr(close - name.size(), name.size())) + ">");
-        script.keys.push_back({*key, ahead});
-        ahead = false;
+        if (!key) {
+            fail("unknown key name <" + std::string(text_.substr(close - name.size(), name.size())) + ">");
+            return std::nullopt;
+        }
+        return ScriptKey{*key, ahead};
     }
-    if (ahead) return failure(line, "<Ahead> with no key after it");
+    if (ahead) fail("<Ahead> with no key after it");
+    return std::nullopt;
+}
+
+void KeyScriptReader::fail(const std::string& what) {
+    error_ = "key script line " + std::to_string(line_) + ": " + what;
+}
+
+KeyScript parseKeyScript(std::string_view text) {
+    KeyScript script;
+    KeyScriptReader reader(text);
+    while (std::optional<ScriptKey> key = reader.next()) script.keys.push_back(*key);
+    if (!reader.error().empty()) return KeyScript{{}, reader.error()};
     return script;
+}
+
+std::string checkKeyScript(std::string_view text) {
+    KeyScriptReader reader(text);
+    while (reader.next()) {
+    }
+    return reader.error();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 // a key but marks the key after it as typed ahead. Names are matched without
 // regard to case.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,27 @@ struct KeyScript {
     std::vector<ScriptKey> keys;
     std::string error;  // empty when the script is sound
 };
+
+// Reads a script key by key, holding nothing but its place: a long script
+// costs no more memory than its text.
+class KeyScriptReader {
+public:
+    explicit KeyScriptReader(std::string_view text) : text_(text) {}
+    // The next key; nothing at the end of the script or at an error, which
+    // `error` then tells as a one-line message naming the script line.
+    std::optional<ScriptKey> next();
+    const std::string& error() const { return error_; }
+
+private:
+    void fail(const std::string& what);
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+    std::string error_;
+};
+
+// The error of a script, empty when it is sound.
+std::string checkKeyScript(std::string_view text);
 
 // Reads a whole script. On an error (an unknown or unfinished key name, or
 // <Ahead> with no key after it) `error` holds a one-line message naming the

@@ -21,7 +21,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint8_t ctrlC = 3, backspace = 8, tab = 9, lineFeed = 10, enter = 13, escape = 27;
+using namespace ascii;
 
 // Echoes `code` at the cursor and returns how many cells it took.
 int echo(TextScreen& screen, std::uint8_t code) {

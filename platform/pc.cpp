@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/host.h"
 #include "platform/host_runnable.h"
 
 namespace platform {
@@ -65,8 +66,13 @@ ExecResult Pc::exec(const std::string& hostPath) {
     record("exec " + hostPath);
     if (beforeExec) beforeExec();
     std::fflush(nullptr);  // nothing written by this program may be lost
-    char* argv[] = {const_cast<char*>(hostPath.c_str()), nullptr};
-    ::execv(hostPath.c_str(), argv);
+    restoreInheritedSignals();
+    if (replaceProcess) {
+        replaceProcess(hostPath);
+    } else {
+        char* argv[] = {const_cast<char*>(hostPath.c_str()), nullptr};
+        ::execv(hostPath.c_str(), argv);
+    }
 
     // Too late to go back: the files are written and the terminal is given
     // up. Say why and end.

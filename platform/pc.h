@@ -18,6 +18,7 @@ namespace platform {
 // returns `status` from main. Programs never catch it.
 struct ProgramEnd {
     int status = 0;
+    int signal = 0;  // the signal that ended it, raised again once all is done
 };
 
 enum class ExecResult {
@@ -87,6 +88,9 @@ public:
     // the screen and events files, restore the terminal), and how a tone and
     // the beep sound on the backend. Unset hooks do nothing.
     std::function<void()> beforeExec;
+    // How the process is replaced: execv by default; returns only on a
+    // failure, with errno set.
+    std::function<void(const std::string& hostPath)> replaceProcess;
     std::function<void(int frequency, int ticks)> sound;
     std::function<void()> bell;
 

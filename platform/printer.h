@@ -1,6 +1,13 @@
 // The printer, standing as a print file: every printed byte is appended to
-// the file. Faults can be planned for tests: the A-th to B-th attempt to print
-// a form feed, or a line end, times out; such an attempt prints nothing.
+// the file ("-": standard output). Faults can be planned for tests: the A-th
+// to B-th attempt to print a form feed, or a line end, times out; such an
+// attempt prints nothing.
+//
+// A printer is one program's while it prints: from the first byte printed
+// to the end of the run the print file is locked (flock), so that two runs
+// printing to one file never mix their listings. A printer that another run
+// holds for longer than `busyLimitSeconds` times out, as a busy printer
+// would.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -40,6 +47,10 @@ public:
     int printLine(std::string_view bytes);
 
     const std::string& path() const { return path_; }
+    // True once a byte has been printed.
+    bool printed() const { return printed_; }
+
+    static constexpr int busyLimitSeconds = 60;
 
 private:
     int emit(std::string_view bytes);
@@ -47,8 +58,10 @@ private:
     std::string path_;
     std::vector<PrinterFault> faults_;
     int formFeeds_ = 0, lineEnds_ = 0;
+    int open();
     std::FILE* file_ = nullptr;
     bool failed_ = false;
+    bool printed_ = false;
 };
 
 }  // namespace platform

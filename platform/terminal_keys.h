@@ -18,14 +18,14 @@ std::optional<Key> pcKeyForCharacter(char32_t ch);
 // A key code of ncurses (get_wch returned KEY_CODE_YES).
 std::optional<Key> pcKeyForKeyCode(int code);
 
-// Escape sequences that terminals send for the PC's Ctrl+cursor keys and
-// that terminal descriptions often leave out; the terminal backend makes
-// ncurses report them as key codes of their own.
+// The escape sequences of the PC's extended keys in every form that xterm,
+// tmux and screen, rxvt and the Linux console send them, whatever TERM
+// says; the terminal backend makes ncurses report each as its key.
 struct KeySequence {
     const char* sequence;
     std::uint8_t scanCode;
 };
-extern const KeySequence extraKeySequences[];
-extern const int extraKeySequenceCount;
+extern const KeySequence keySequences[];
+extern const int keySequenceCount;
 
 }  // namespace platform

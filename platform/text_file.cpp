@@ -2,12 +2,15 @@
 // and writing a file whole, put in place only once it is complete.
 #include "platform/text_file.h"
 
+#include "platform/host_notes.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -17,6 +20,14 @@ namespace platform {
 namespace {
 constexpr int endOfFileMark = 26;
 constexpr std::size_t maxItemLength = 255;
+
+// A failure code for the program, with the host's reason noted for the end
+// of the run.
+int failed(int code, const std::string& path, int err) {
+    if (err == ENOMEM) throw std::bad_alloc();  // no file failed: the memory did
+    noteHostFailure("file " + path, err);
+    return code;
+}
 
 int writeFailure(int err) {
     return err == ENOSPC || err == EDQUOT ? fileError::diskFull : fileError::ioError;
@@ -33,6 +44,7 @@ int TextFileReader::open(const Drives& drives, char drive, std::string_view name
     const auto path = drives.existing(drive, name);
     if (!path) return fileError::notFound;
     file_ = std::fopen(path->c_str(), "rb");
+    if (!file_ && errno == ENOMEM) throw std::bad_alloc();  // no file failed: the memory did
     if (!file_) return errno == ENOENT ? fileError::notFound : fileError::ioError;
     ended_ = false;
     readFailed_ = false;
@@ -135,17 +147,18 @@ int TextFileWriter::create(const Drives& drives, char drive, std::string_view na
     const auto target = drives.forWriting(drive, name);
     if (!target) return error_ = fileError::badName;
 
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return error_ = fileError::pathError;
+    int folderError = 0;
+    if (!drives.makeFolder(drive, folderError)) return error_ = failed(fileError::pathError, folder, folderError);
 
     // A file that is there keeps its permissions; a read-only one, or a
     // folder of that name, is not replaced.
     mode_t mode = 0;
     struct stat old {};
     if (::lstat(target->c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) return error_ = fileError::accessError;
+        if (S_ISDIR(old.st_mode)) return error_ = failed(fileError::accessError, *target, EISDIR);
         if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-            if (::access(target->c_str(), W_OK) != 0) return error_ = fileError::accessError;
+            if (::access(target->c_str(), W_OK) != 0)
+                return error_ = failed(fileError::accessError, *target, errno);
             mode = old.st_mode & 07777;
         }
     }
@@ -162,18 +175,19 @@ int TextFileWriter::create(const Drives& drives, char drive, std::string_view na
     const int fd = ::mkstemp(buffer.data());
     if (fd < 0) {
         const int err = errno;
-        if (err == ENOSPC || err == EDQUOT) return error_ = fileError::diskFull;
+        if (err == ENOSPC || err == EDQUOT) return error_ = failed(fileError::diskFull, *target, err);
         if (err == EACCES || err == EPERM || err == EROFS || err == ENOENT || err == ENOTDIR)
-            return error_ = fileError::pathError;
-        return error_ = fileError::ioError;
+            return error_ = failed(fileError::pathError, *target, err);
+        return error_ = failed(fileError::ioError, *target, err);
     }
     temp_ = buffer.data();
     ::fchmod(fd, mode);
     file_ = ::fdopen(fd, "wb");
     if (!file_) {
+        const int err = errno;
         ::close(fd);
         discard();
-        return error_ = fileError::ioError;
+        return error_ = failed(fileError::ioError, *target, err);
     }
     target_ = *target;
     return fileError::none;
@@ -183,7 +197,7 @@ int TextFileWriter::write(std::string_view bytes) {
     if (error_ != fileError::none) return error_;
     if (!file_) return fileError::ioError;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        error_ = writeFailure(errno);
+        error_ = failed(writeFailure(errno), target_, errno);
         discard();
     }
     return error_;
@@ -197,19 +211,19 @@ int TextFileWriter::close() {
     if (!file_) return fileError::none;  // nothing open: closed already
 
     if (std::fputc(endOfFileMark, file_) == EOF || std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
-        error_ = writeFailure(errno);
+        error_ = failed(writeFailure(errno), target_, errno);
         discard();
         return error_;
     }
     const int closed = std::fclose(file_);
     file_ = nullptr;
     if (closed != 0) {
-        error_ = writeFailure(errno);
+        error_ = failed(writeFailure(errno), target_, errno);
         discard();
         return error_;
     }
     if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error_ = errno == EISDIR || errno == EACCES ? fileError::accessError : fileError::ioError;
+        error_ = failed(errno == EISDIR || errno == EACCES ? fileError::accessError : fileError::ioError, target_, errno);
         discard();
         return error_;
     }

@@ -7,6 +7,7 @@
 
 #include "platform/drives.h"
 #include "platform/host.h"
+#include "platform/host_notes.h"
 #include "platform/printer.h"
 #include "symtally/shell/batch_run.h"
 #include "symtally/shell/main_sequence.h"
@@ -19,11 +20,17 @@ constexpr const char* defaultPrintFile = "symtally.prn";
 const char* const usageText =
     "Prints cross-reference listings of line-numbered BASIC programs saved as text.\n"
     "\n"
-    "Drives: A: is the current folder, B: the delivered data folder\n"
-    "(TALLYWDS.DAT and TALLYOPT beside the program, in ../share/symtally);\n"
-    "C: and D: hold no files unless mapped with --drive.\n"
+    "Drives: A: is the current folder. B: is your own data folder,\n"
+    "$XDG_DATA_HOME/symtally (else ~/.local/share/symtally), over the delivered\n"
+    "data folder (TALLYWDS.DAT and TALLYOPT in ../share/symtally beside the\n"
+    "program): a file is read from your folder when it is there, else from the\n"
+    "delivered one, and saved options go to your folder, which is made when\n"
+    "first needed. The delivered folder is never written. C: and D: hold no\n"
+    "files unless mapped with --drive.\n"
     "Printer: printed pages are appended to the print file symtally.prn in the\n"
-    "current folder unless --printer names another.\n"
+    "current folder unless --printer names another (- for standard output,\n"
+    "with --keys). A run holds the print file from its first printed byte to\n"
+    "its end, so that two runs never mix their listings.\n"
     "The companion program PLEDGE is started from A:, else from B:, when the\n"
     "title prompt is answered with a blank.\n";
 
@@ -41,6 +48,17 @@ platform::HostSpec symtallySpec() {
                                    "exit status 1 when a program was missing or the run stopped"});
     return spec;
 }
+
+// On every way out of a run that printed: where the listings went.
+struct PrintedNote {
+    const platform::Printer& printer;
+    ~PrintedNote() {
+        if (!printer.printed() || printer.path() == "-") return;
+        std::error_code error;
+        const std::filesystem::path file = std::filesystem::absolute(printer.path(), error);
+        platform::noteWorkDone("Listings appended to " + (error ? printer.path() : file.string()));
+    }
+};
 
 // A batch run has no screen and takes its programs as arguments.
 bool batchAsked(int argc, char** argv) {
@@ -71,11 +89,18 @@ int main(int argc, char** argv) {
     }
     return platform::runHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
         platform::Drives drives;
-        drives.map('A', std::filesystem::current_path().string());
-        drives.map('B', (std::filesystem::path(platform::executableDir()) / ".." / "share" / "symtally").string());
+        drives.map('A', platform::currentFolder());
+        const std::string delivered =
+            (std::filesystem::path(platform::executableDir()) / ".." / "share" / "symtally").lexically_normal().string();
+        const std::string own = platform::userDataFolder("symtally");
+        if (own.empty())
+            drives.map('B', delivered);
+        else
+            drives.mapOverDelivered('B', own, delivered);
         for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
 
         platform::Printer printer(options.printer.value_or(defaultPrintFile), options.printerFaults);
+        PrintedNote note{printer};
 
         symtally::Symtally s{pc, printer, drives, {}};
         if (options.given("batch")) runBatch(s, options);

@@ -76,8 +76,7 @@ int main(int argc, char** argv) {
         }
 
         platform::Drives drives;
-        std::error_code error;
-        drives.map('A', std::filesystem::current_path(error).string());
+        drives.map('A', platform::currentFolder());
         for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
 
         std::optional<std::string> argument;

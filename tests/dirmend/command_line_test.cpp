@@ -42,5 +42,19 @@ TEST(CommandLine, RefusedBeforeTheProgramStarts) {
     EXPECT_NE(help.output.find("[IMAGE]"), std::string::npos);
 }
 
+// With standard output closed by its parent, the image must not become
+// standard output: the screen written to "-" would land in the diskette.
+TEST(CommandLine, AClosedStandardOutputIsNotTheImage) {
+    ScratchFolder dir;
+    const auto image = dir / "disk.img";
+    const std::string bytes = ImageBuilder().file(0, "ONDRIVE TXT", 0, 0).bytes();
+    writeFile(image, bytes);
+    writeFile(dir / "keys", "2");
+    const CommandResult r = runCommand(shellQuote(DIRMEND_BIN) + " --keys " + shellQuote((dir / "keys").string()) +
+                                       " --screen - " + shellQuote(image.string()) + " >&- 2>/dev/null; echo $?");
+    EXPECT_EQ(r.output, "3\n");
+    EXPECT_EQ(readFile(image), bytes);
+}
+
 }  // namespace
 }  // namespace dirmend::testing

@@ -6,6 +6,8 @@
 //   t  tone 50 Hz, 3 ticks    b  beep                   c  sets 10:15:00
 //   d  discards typed-ahead   x  starts the program named by the argument
 //   p  shows its process id as "pidNNN"
+//   !  blanks the third row and starts again at its beginning
+//   %  shows the glyphs "é ü £ ╔ ░ ■" (code page 437) and "glyphs"
 //   w  shows "wait", watches the clock until it has moved on a second twice,
 //      then writes "done" over it
 //   any other key: "cNN " for a character, "kNN " for an extended key, after
@@ -41,6 +43,12 @@ void run(platform::Pc& pc, const platform::HostOptions& options) {
                 say(pc, pc.clock.time() + ' ');
                 continue;
             case 'p': say(pc, "pid" + std::to_string(::getpid()) + ' '); continue;
+            case '!':
+                pc.screen.moveCursor(2, 0);
+                say(pc, std::string(79, ' '));
+                pc.screen.moveCursor(2, 0);
+                continue;
+            case '%': say(pc, "\x82 \x81 \x9C \xC9 \xB0 \xFE glyphs "); continue;
             case 'w': {
                 int row = pc.screen.cursorRow(), col = pc.screen.cursorCol();
                 say(pc, "wait ");

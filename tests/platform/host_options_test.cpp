@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "platform/host.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace platform {
 namespace {
@@ -85,7 +87,14 @@ TEST(HostOptions, BadLinesGiveOneLineMessages) {
         const char* error;
     } cases[] = {
         {false, words("--frobnicate"), "prog: unknown option '--frobnicate' (see 'prog --help')"},
-        {false, words("-h"), "prog: unknown option '-h' (see 'prog --help')"},
+        {false, words("-x"), "prog: unknown option '-x' (see 'prog --help')"},
+        {false, words("--printer a --printer b"), "prog: --printer is given twice (see 'prog --help')"},
+        {false, words("--keys a --keys=b"), "prog: --keys is given twice (see 'prog --help')"},
+        {false, words("--screen a --screen a"), "prog: --screen is given twice (see 'prog --help')"},
+        {false, words("--events a --events b"), "prog: --events is given twice (see 'prog --help')"},
+        {false, {"--clock", "12-05-1983 10:15:20", "--clock", "12-05-1983 10:15:20"},
+         "prog: --clock is given twice (see 'prog --help')"},
+        {true, words("--default-drive a --default-drive b"), "tg: --default-drive is given twice (see 'tg --help')"},
         {false, words("--default-drive B"), "prog: unknown option '--default-drive' (see 'prog --help')"},
         {true, words("--keys k.txt"), "tg: unknown option '--keys' (see 'tg --help')"},
         {false, words("--drive E=/x"), "prog: drive E: is not one of A to D (see 'prog --help')"},
@@ -134,9 +143,13 @@ TEST(HostOptions, BadPrinterTimeoutItems) {
 }
 
 TEST(HostOptions, HelpAndVersionEndAtOnce) {
-    ParseResult v = parseHostOptions(symtallyLike(), words("--version --frobnicate"));
-    EXPECT_TRUE(v.exitNow);
-    EXPECT_EQ(v.message, "prog 1.0\n");
+    for (const char* line : {"--version --frobnicate", "-V", "--keys k -V"}) {
+        ParseResult v = parseHostOptions(symtallyLike(), words(line));
+        EXPECT_TRUE(v.exitNow) << line;
+        EXPECT_EQ(v.message, "prog 1.0\n") << line;
+    }
+    EXPECT_EQ(parseHostOptions(symtallyLike(), words("-h")).message,
+              parseHostOptions(symtallyLike(), words("--help")).message);
 
     ParseResult h = parseHostOptions(symtallyLike(), words("--keys k --help"));
     ASSERT_TRUE(h.exitNow);
@@ -181,6 +194,44 @@ TEST(HostOptions, ProgramOwnOptions) {
     EXPECT_NE(help.find("  --quiet                 say less\n                          much less\n"),
               std::string::npos)
         << help;
+}
+
+// Checks against the host's files, once the line is well formed.
+TEST(HostOptions, DrivesAndFilesAreCheckedBeforeTheProgramStarts) {
+    test_support::ScratchFolder dir;
+    const std::string folder = dir.path().string(), file = (dir / "disk.img").string(),
+                      missing = (dir / "missing").string();
+    test_support::writeFile(file, "x");
+    std::filesystem::create_directories(dir / "sub");
+    HostSpec images = symtallyLike();
+    images.driveKind = DriveKind::imageFile;
+    const struct {
+        const HostSpec& spec;
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+    } cases[] = {
+        {symtallyLike(), {"--drive", "A=" + folder}, ""},
+        {images, {"--drive", "B=" + file}, ""},
+        {symtallyLike(), {"--drive", "C=" + missing}, "prog: drive C: " + missing + ": No such file or directory"},
+        {symtallyLike(), {"--drive", "A=" + file}, "prog: drive A: " + file + " is not a folder"},
+        {images, {"--drive", "A=" + folder}, "prog: drive A: " + folder + " is not a diskette image file"},
+        {images, {"--drive", "D=" + missing}, "prog: drive D: " + missing + ": No such file or directory"},
+        // One file under two names, or not there yet under two spellings.
+        {symtallyLike(), {"--printer", file, "--screen", folder + "/sub/../disk.img"},
+         "prog: --printer and --screen name one file: " + folder + "/sub/../disk.img"},
+        {symtallyLike(), {"--screen", missing, "--events", folder + "/./missing"},
+         "prog: --screen and --events name one file: " + folder + "/./missing"},
+        {symtallyLike(), {"--printer", "-", "--screen", "-", "--events", "/dev/null", "--keys", "/dev/null"}, ""},
+        {symtallyLike(), {"--keys", file, "--events", file}, "prog: --events and --keys name one file: " + file},
+        {symtallyLike(), {"--keys", "-", "--screen", "-", "--printer", missing}, ""},
+        {symtallyLike(), {"--printer", missing, "--screen", file, "--events", folder + "/other"}, ""},
+    };
+    for (const auto& c : cases) {
+        ParseResult r = parseHostOptions(c.spec, c.args);
+        ASSERT_TRUE(r.options.has_value()) << r.error;
+        const std::string error = checkHostOptions(c.spec, *r.options);
+        EXPECT_EQ(error, c.error.empty() ? "" : c.error + " (see 'prog --help')") << c.args[1];
+    }
 }
 
 }  // namespace

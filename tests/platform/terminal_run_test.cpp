@@ -4,69 +4,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
-#include <cstdio>
-#include <thread>
-
-#include "tests/support/files.h"
-#include "tests/support/run_program.h"
-#include "tests/support/scratch_folder.h"
-#include "tests/support/tmux_session.h"
+#include "tests/platform/echo_pane.h"
 
 namespace platform::testing {
 namespace {
 
-const std::string echo = HOST_ECHO;
-const std::string frame = "╔═══ echo ═══╗";
-
 using test_support::readFile;
 using test_support::ScratchFolder;
-using test_support::writeFile;
 
-
-std::string lineWith(const std::string& screen, const std::string& text) {
-    std::istringstream in(screen);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(text) != std::string::npos) return line;
-    return "";
-}
-
-// `word` stands alone in `text` (a mode of stty -a is on).
-bool hasWord(const std::string& text, const std::string& word) {
-    std::istringstream in(text);
-    for (std::string w; in >> w;)
-        if (w == word) return true;
-    return false;
-}
-
-bool haveTmux() { return test_support::TmuxSession::available(); }
-
-// A real terminal whose pane runs `script`, written beside the test's files.
-class Pane : public test_support::TmuxSession {
-public:
-    Pane(const ScratchFolder& dir, const std::string& script)
-        : TmuxSession((writeFile(dir / "run.sh", script), "sh '" + (dir / "run.sh").string() + "'")) {}
-    std::string capture() { return pane(); }
-    bool shows(const std::string& text) { return waitFor(text); }
-    // Keys in tmux's names, separated by blanks.
-    void keys(const std::string& names) {
-        std::istringstream in(names);
-        std::vector<std::string> list;
-        for (std::string name; in >> name;) list.push_back(name);
-        send(list);
-    }
-};
-
-// Runs host_echo in the pane, then records how it ended and the terminal's
-// modes afterwards.
-std::string runScript(const ScratchFolder& dir) {
-    return "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"
-           "'" + echo + "' --events '" + (dir / "events").string() + "'\n"
-           "echo EXIT=$?\n"
-           "stty -a > '" + (dir / "stty").string() + "'\n"
-           "echo DONE\n"
-           "exec sleep 600\n";
-}
+std::string runScript(const ScratchFolder& dir) { return echoScript(dir); }
 
 TEST(TerminalRun, DrawsAnswersKeysAndGivesTheTerminalBack) {
     if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the real-terminal test cannot run";

@@ -62,6 +62,10 @@ public:
         return tty;
     }
 
+    // Any other tmux command on the session ("kill-pane", "resize-window"
+    // ...); "-t t" names the pane.
+    RunResult command(std::vector<std::string> args) { return tmux(std::move(args)); }
+
 private:
     RunResult tmux(std::vector<std::string> args) {
         args.insert(args.begin(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "tmux", "-u", "-f", "/dev/null", "-L", socket_});

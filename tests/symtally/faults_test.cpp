@@ -36,13 +36,24 @@ struct SymtallyFolders {
 
 TEST(SymtallyFaults, APrintFileThatCannotBeWrittenStopsAtTheLastResort) {
     SymtallyFolders f;
-    const RunResult r = f.run(toRunDialog + oneProgram, "/dev/full");
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_TRUE(hasLine(r.err, "stop")) << r.err;
-    EXPECT_FALSE(hasLine(r.err, "exit 0")) << r.err;
-    // The failure of the device (57) at the title block (place 8).
-    EXPECT_NE(r.out.find("ERR=  57   ERL=  8 "), std::string::npos) << r.out;
-    EXPECT_EQ(readFile(f.dir / "A" / "TALLYOPT"), readFile(fs::path(FIXTURES) / "TALLYOPT"));
+    const std::string missing = (f.dir / "gone" / "out.prn").string();
+    const struct {
+        std::string printer;
+        std::string reason;  // the host's reason, on standard error at the end
+    } cases[] = {
+        {"/dev/full", "symtally: print file /dev/full: No space left on device"},
+        {missing, "symtally: print file " + missing + ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = f.run(toRunDialog + oneProgram, c.printer);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_TRUE(hasLine(r.err, "stop")) << r.err;
+        EXPECT_FALSE(hasLine(r.err, "exit 0")) << r.err;
+        // The failure of the device (57) at the title block (place 8).
+        EXPECT_NE(r.out.find("ERR=  57   ERL=  8 "), std::string::npos) << r.out;
+        EXPECT_TRUE(hasLine(r.err, c.reason)) << r.err;
+        EXPECT_EQ(readFile(f.dir / "A" / "TALLYOPT"), readFile(fs::path(FIXTURES) / "TALLYOPT"));
+    }
 }
 
 TEST(SymtallyFaults, AnOptionsFileThatCannotBeSavedStaysAsItWas) {
@@ -52,6 +63,8 @@ TEST(SymtallyFaults, AnOptionsFileThatCannotBeSavedStaysAsItWas) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_TRUE(hasLine(r.err, "stop")) << r.err;
     EXPECT_NE(r.out.find("ERR= "), std::string::npos) << r.out;
+    EXPECT_TRUE(hasLine(r.err, "symtally: file " + (f.dir / "A" / "TALLYOPT").string() + ": File too large"))
+        << r.err;
     EXPECT_EQ(readFile(f.dir / "A" / "TALLYOPT"), readFile(fs::path(FIXTURES) / "TALLYOPT"));
     // No half-written file is left beside it.
     int files = 0;
@@ -80,6 +93,106 @@ TEST(SymtallyFaults, AWordListGoneByTheNextRunEndsInTheDriveSearch) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("TALLYWDS.DAT File not Found on Drive A B C or D"), std::string::npos) << r.out;
     EXPECT_EQ(readFile(f.dir / "A" / "TALLYOPT"), readFile(fs::path(FIXTURES) / "TALLYOPT"));
+}
+
+// Out of memory at any point of a run: either the run goes through, or it
+// ends with one line saying so and status 1, never with another failure
+// standing in for it.
+TEST(SymtallyFaults, RunningOutOfMemoryIsToldAsSuch) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here leaves";
+#endif
+    SymtallyFolders f;
+    writeFile(f.dir / "keys", toRunDialog + oneProgram);
+    // From limits too low for the program to load at all, up until one
+    // under which the run goes through.
+    int outOfMemory = 0;
+    bool through = false;
+    for (int kilobytes = 3000; kilobytes <= 100000 && !through; kilobytes += 100) {
+        SCOPED_TRACE(kilobytes);
+        const test_support::CommandResult r = test_support::runCommand(
+            "cd " + test_support::shellQuote(f.dir.path().string()) + " && ulimit -v " + std::to_string(kilobytes) +
+            " && " + test_support::shellQuote(SYMTALLY_BIN) + " --drive A=A --drive B=B --printer out.prn --keys keys" +
+            " --screen screen --clock '12-05-1983 10:15:20' 2>err; echo \"status $?\"");
+        const std::string err = readFile(f.dir / "err");
+        if (r.output == "status 127\n" && err.find("error while loading shared libraries") != std::string::npos)
+            continue;  // not even loaded: nothing of ours ran
+        if (r.output == "status 1\n" && err == "symtally: out of memory\n") {
+            ++outOfMemory;
+            continue;
+        }
+        EXPECT_EQ(r.output, "status 0\n") << err;
+        EXPECT_EQ(err, "");
+        through = true;
+    }
+    EXPECT_TRUE(through);
+    EXPECT_GT(outOfMemory, 0) << "no limit was low enough to try";
+}
+
+// The screen written to a pipe whose reader has gone: the failure is told,
+// and the events are still written.
+TEST(SymtallyFaults, AScreenIntoAClosedPipeIsReportedAndTheEventsStillWritten) {
+    SymtallyFolders f;
+    writeFile(f.dir / "keys", toRunDialog + oneProgram);
+    const test_support::CommandResult r = test_support::runCommand(
+        "cd " + test_support::shellQuote(f.dir.path().string()) + " && { sleep 2; " +
+        test_support::shellQuote(SYMTALLY_BIN) +
+        " --drive A=A --drive B=B --printer out.prn --keys keys --screen - --events events --clock '12-05-1983 "
+        "10:15:20' 2>err; echo \"status $?\" >status; } | true");
+    EXPECT_EQ(readFile(f.dir / "status"), "status 1\n");
+    EXPECT_EQ(readFile(f.dir / "err"), "symtally: cannot write standard output: Broken pipe\n");
+    EXPECT_TRUE(hasLine(readFile(f.dir / "events"), "exit 0"));
+    EXPECT_NE(readFile(f.dir / "out.prn"), "");
+}
+
+// With standard output closed by its parent, the print file must not become
+// standard output: the screen written to "-" would land in the listing.
+// With standard input closed, a key script read from "-" is empty.
+TEST(SymtallyFaults, ClosedStandardStreamsAreNotTheProgramsFiles) {
+    SymtallyFolders f;
+    writeFile(f.dir / "keys", toRunDialog + oneProgram);
+    const std::string in = "cd " + test_support::shellQuote(f.dir.path().string()) + " && ";
+    const std::string run = test_support::shellQuote(SYMTALLY_BIN) +
+                            " --drive A=A --drive B=B --clock '12-05-1983 10:15:20' --events events ";
+    ASSERT_EQ(test_support::runCommand(in + run + "--keys keys --printer alone.prn --screen screen").status, 0);
+    const test_support::CommandResult closedOut =
+        test_support::runCommand(in + run + "--keys keys --printer closed.prn --screen - >&-; echo $?");
+    EXPECT_EQ(closedOut.output, "0\n");
+    EXPECT_EQ(readFile(f.dir / "closed.prn"), readFile(f.dir / "alone.prn"));
+
+    const test_support::CommandResult closedIn =
+        test_support::runCommand(in + run + "--keys - --printer in.prn --screen screen <&- 2>err; echo $?");
+    EXPECT_EQ(closedIn.output, "3\n");
+    EXPECT_EQ(readFile(f.dir / "err"), "key script ended\n");
+}
+
+// Two runs started together on one print file, again and again: each run's
+// listings stay whole, one after the other.
+TEST(SymtallyFaults, TwoRunsOnOnePrintFileNeverMixTheirListings) {
+    SymtallyFolders f;
+    std::string longer;
+    for (int line = 10; line <= 3000; line += 10)
+        longer += std::to_string(line) + " GOSUB " + std::to_string(line + 10) + ": PRINT A" + std::to_string(line) +
+                  "\r\n";
+    writeFile(f.dir / "A" / "LONG.BAS", longer);
+    writeFile(f.dir / "keys1", toRunDialog + oneProgram);
+    writeFile(f.dir / "keys2", toRunDialog + "LONG<Enter><Enter><Enter><Enter>");
+    const std::string run = test_support::shellQuote(SYMTALLY_BIN) +
+                            " --drive A=A --drive B=B --clock '12-05-1983 10:15:20' --screen /dev/null --keys ";
+    const std::string in = "cd " + test_support::shellQuote(f.dir.path().string()) + " && ";
+    ASSERT_EQ(test_support::runCommand(in + run + "keys1 --printer one.prn").status, 0);
+    ASSERT_EQ(test_support::runCommand(in + run + "keys2 --printer two.prn").status, 0);
+    const std::string one = readFile(f.dir / "one.prn"), two = readFile(f.dir / "two.prn");
+    ASSERT_GT(two.size(), 10000u);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove(f.dir / "both.prn");
+        const test_support::CommandResult r = test_support::runCommand(
+            in + "(" + run + "keys1 --printer both.prn & " + run + "keys2 --printer both.prn & wait) && echo ok");
+        ASSERT_EQ(r.output, "ok\n");
+        const std::string both = readFile(f.dir / "both.prn");
+        EXPECT_TRUE(both == one + two || both == two + one) << both.size() << " bytes";
+    }
 }
 
 }  // namespace
