@@ -27,6 +27,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The scanner and the table alone: a host that shows no progress, as a
+// batch run's does.
+class QuietHost : public symtally::EngineHost {
+public:
+    explicit QuietHost(platform::Printer& printer) : printer_(printer) {}
+    bool showsProgress() const override { return false; }
+    void progress(std::string_view) override {}
+    void stopCheck() override {}
+    symtally::FailureDecision failure(int, int, const std::string&) override { throw platform::ProgramEnd{1}; }
+    std::string timeOfDay() override { return "10:15:20"; }
+    std::string todayDate() override { return "12/05/83"; }
+    platform::Printer& printer() override { return printer_; }
+
+private:
+    platform::Printer& printer_;
+};
+
 // The name of symbol `i`: two letters and digits, never a reserved word.
 std::string symbolName(int i) { return "Q" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i); }
 
@@ -87,7 +104,7 @@ void ScanOneMegabyte(benchmark::State& state) {
         platform::ByteFileReader file;
         if (file.open(rig.drives, 'A', "BIG.BAS") != platform::fileError::none) std::abort();
         symtally::ProgramReader source(file);
-        symtally::ScreenEngineHost host(*rig.sym);
+        QuietHost host(rig.printer);
         try {
             symtally::SourceScanner(host, *rig.engine).scan(source, "1", "65529");
         } catch (const platform::ProgramEnd&) {
@@ -124,21 +141,17 @@ void AddReferenceAt1499Keys(benchmark::State& state) {
 }
 BENCHMARK(AddReferenceAt1499Keys);
 
-// A new key into a table of 1,498: the insertion that moves the most.
-void AddNewKeyAt1498Keys(benchmark::State& state) {
+// 1,499 new keys into an emptied table, in an order that puts each in a
+// place of its own: every insertion, the largest moves included.
+void FillTableWith1499Keys(benchmark::State& state) {
     auto table = std::make_unique<symtally::ReferenceTable>();
-    for (int i = 1; i < 1499; ++i) symtally::addReference(*table, symbolName(i), 10);
-    const std::string first = "A";  // sorts before every other key
     for (auto _ : state) {
-        symtally::addReference(*table, first, 10);
-        state.PauseTiming();
-        // the table as it was: 1,498 keys
         symtally::clearTable(*table);
-        for (int i = 1; i < 1499; ++i) symtally::addReference(*table, symbolName(i), 10);
-        state.ResumeTiming();
+        for (int i = 0; i < 1499; ++i) symtally::addReference(*table, symbolName(1498 - i), 10);
+        benchmark::DoNotOptimize(table->symbolCount);
     }
 }
-BENCHMARK(AddNewKeyAt1498Keys);
+BENCHMARK(FillTableWith1499Keys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
