@@ -38,6 +38,9 @@ hyperfine -N --warmup 3 --runs 30 \
     --prepare "rm -f $work/t/BIG.BAS" \
     "cp $work/t/BIG.TGS $work/t/COPY.BAS"
 
+echo "== TAGN beside cp, CPU time of whole processes (bench/tagn_vs_cp.sh)"
+"$repo/bench/tagn_vs_cp.sh" "$build" 300
+
 echo "== DIRMEND: a full directory listed headless, beside mdir -a"
 img="$work/full.img"
 mformat -C -f 160 -i "$img" ::

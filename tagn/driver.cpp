@@ -140,7 +140,7 @@ Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
     LabelPass(image, work->labels, state, console);
     input->close();
     const std::size_t maxLines = numbering.maxLines();
-    if (CountLines(image) > maxLines) {
+    if (state.lineCount > maxLines) {
         ShowMessage(console, Message::tooManyLines, std::to_string(maxLines));
         return Outcome::failed;
     }

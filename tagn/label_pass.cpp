@@ -14,9 +14,13 @@ void LabelPass(const SourceImage& image, LabelTable& table, RunState& state, pla
     SourceLine line;
     std::uint16_t lineIndex = 0;
     state.labelCount = 0;
+    state.lineCount = 0;
 
+    bool full = false;
     while (NextLine(image, reader, line)) {
         ++lineIndex;
+        ++state.lineCount;
+        if (full) continue;  // the pass is over; the lines are still counted
         const std::size_t end = line.start + line.length;
         std::size_t pos = line.start;
         while (pos < end && SourceByte(image, pos) == ' ') ++pos;
@@ -46,7 +50,8 @@ void LabelPass(const SourceImage& image, LabelTable& table, RunState& state, pla
                           "label " + std::string(LabelText(label.data(), length)) +
                               " and the labels after it not entered: more than 256 labels",
                           Problem::fault, true);
-            return;
+            full = true;
+            continue;
         }
         for (std::size_t i = 0; i < state.labelCount; ++i) {
             if (table[i].label == label) {

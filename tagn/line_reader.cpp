@@ -2,6 +2,12 @@
 
 namespace tagn {
 
+namespace {
+
+bool endsLine(std::uint8_t byte) { return byte == '\r' || byte == '\n' || byte == endOfFileByte; }
+
+}  // namespace
+
 bool NextLine(const SourceImage& image, LineReader& reader, SourceLine& line) {
     while (!reader.endOfText) {
         std::size_t pos = reader.readPosition;
@@ -11,12 +17,10 @@ bool NextLine(const SourceImage& image, LineReader& reader, SourceLine& line) {
             return false;
         }
         const std::size_t start = pos;
-        bool content = false;
-        for (; pos < image.size(); ++pos) {
-            const std::uint8_t byte = image[pos];
-            if (byte == '\r' || byte == '\n' || byte == endOfFileByte) break;
-            if (byte != ' ' && byte != '\t') content = true;
-        }
+        // Blanks first: a line of nothing else has no content.
+        while (pos < image.size() && (image[pos] == ' ' || image[pos] == '\t')) ++pos;
+        const bool content = pos < image.size() && !endsLine(image[pos]);
+        while (pos < image.size() && !endsLine(image[pos])) ++pos;
         line.start = start;
         line.length = pos - start;
         line.fileLine = ++reader.fileLine;

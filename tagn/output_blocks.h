@@ -25,6 +25,25 @@ public:
     void put(std::string_view text) {
         for (char c : text) put(static_cast<std::uint8_t>(c));
     }
+    // Puts `length` bytes of the source at `from`, each TAB as a blank.
+    void putSource(const std::uint8_t* from, std::size_t length) {
+        while (length > 0) {
+            if (held_ == bytes_.size()) flush();
+            const std::size_t room = bytes_.size() - held_;
+            const std::size_t part = length < room ? length : room;
+            if (!failed_) {
+                for (std::size_t i = 0; i < part; ++i) bytes_[held_ + i] = from[i] == '\t' ? ' ' : from[i];
+                held_ += part;
+            }
+            total_ += part;
+            from += part;
+            length -= part;
+            if (failed_) {
+                total_ += length;
+                return;
+            }
+        }
+    }
     // Bytes put so far (those dropped after a failed write included).
     std::uint64_t total() const { return total_; }
 

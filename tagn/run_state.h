@@ -30,6 +30,8 @@ struct RunState {
     bool writeFailure = false;            // a write to the output file failed
     bool undefinedShown = false;          // an undefined-label message has been shown
 
+    std::size_t lineCount = 0;            // lines of the source, counted by pass 1
+
     Numbering numbering;
     std::string sourceName;    // the input file as the host names it, for problem lines
     std::size_t problems = 0;  // labels undefined, cut or not entered; lines too long for BASIC

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <array>
 
 #include "tagn/line_reader.h"
 #include "tagn/messages.h"
@@ -15,12 +16,55 @@ namespace tagn {
 
 namespace {
 
+// The line-number digits of `number`, put straight into the output.
+void PutNumber(OutputBlocks& output, std::uint32_t number) {
+    char digits[10];
+    std::size_t length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    while (length > 0) output.put(static_cast<std::uint8_t>(digits[--length]));
+}
+
+// An index over the label table for the look-ups: each label field leads to
+// the first entry that holds it, as a search from the first entry finds it.
+class LabelIndex {
+public:
+    LabelIndex(const LabelTable& table, std::size_t count) : table_(table) {
+        slots_.fill(empty);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::size_t slot = hash(table[i].label);
+            while (slots_[slot] != empty && table[slots_[slot]].label != table[i].label) slot = (slot + 1) % slotCount;
+            if (slots_[slot] == empty) slots_[slot] = static_cast<std::uint16_t>(i);
+        }
+    }
+    // The entry that holds `label`, or nothing.
+    const LabelEntry* find(const LabelField& label) const {
+        for (std::size_t slot = hash(label); slots_[slot] != empty; slot = (slot + 1) % slotCount)
+            if (table_[slots_[slot]].label == label) return &table_[slots_[slot]];
+        return nullptr;
+    }
+
+private:
+    static constexpr std::size_t slotCount = 2 * labelTableSize;
+    static constexpr std::uint16_t empty = 0xFFFF;
+    static std::size_t hash(const LabelField& label) {
+        std::uint32_t h = 2166136261u;
+        for (std::uint8_t byte : label) h = (h ^ byte) * 16777619u;
+        return h % slotCount;
+    }
+    const LabelTable& table_;
+    std::array<std::uint16_t, slotCount> slots_{};
+};
+
 // The scan of one source line, with its flags.
 class Substitution {
 public:
     Substitution(const SourceImage& image, const LabelTable& table, RunState& state, platform::Console& console,
                  OutputBlocks& output)
-        : image_(image), table_(table), state_(state), console_(console), output_(output) {}
+        : image_(image), index_(table, state.labelCount < labelTableSize ? state.labelCount : labelTableSize),
+          state_(state), console_(console), output_(output) {}
 
     // Puts the output of one source line, without its line end. False when
     // an earlier line could not be written: the pass is over.
@@ -31,6 +75,16 @@ private:
         output_.put(c);
         lineStarted_ = true;
         ++position_;
+    }
+    // Copies the bytes from the scan position up to the first that `stops`
+    // (or the line end); they hold nothing else of interest to the scan.
+    template <typename Stops>
+    void copyRun(const SourceLine& line, Stops stops) {
+        std::size_t end = position_ + 1;
+        while (end < line.length && !stops(image_[line.start + end])) ++end;
+        output_.putSource(&image_[line.start + position_], end - position_);
+        lineStarted_ = true;
+        position_ = end;
     }
     bool labelRules(std::uint8_t c);
     bool lookUp();
@@ -43,7 +97,7 @@ private:
     }
 
     const SourceImage& image_;
-    const LabelTable& table_;
+    const LabelIndex index_;
     RunState& state_;
     platform::Console& console_;
     OutputBlocks& output_;
@@ -77,7 +131,7 @@ bool Substitution::scanLine(const SourceLine& line) {
             inString_ = !inString_;
             copy(c);
         } else if (inString_) {
-            copy(c);
+            copyRun(line, [](std::uint8_t b) { return b == '"'; });
         } else if (c == '!') {
             const std::uint8_t before = position_ > 0 ? SourceByte(image_, line.start + position_ - 1) : ' ';
             if (lineStarted_ && before != ' ' && before != ',') {
@@ -94,8 +148,13 @@ bool Substitution::scanLine(const SourceLine& line) {
                 labelStart_ = position_;
             }
         } else {
-            if (c != ' ') statementBegun_ = true;
-            copy(c);
+            if (!statementBegun_)
+                for (std::size_t i = position_; i < line.length && !statementBegun_; ++i) {
+                    const std::uint8_t b = SourceByte(image_, line.start + i);
+                    if (b == '"' || b == '!') break;
+                    if (b != ' ') statementBegun_ = true;
+                }
+            copyRun(line, [](std::uint8_t b) { return b == '"' || b == '!'; });
         }
     }
     // The line end ends a label as a terminator does.
@@ -137,13 +196,10 @@ bool Substitution::labelRules(std::uint8_t c) {
 
 bool Substitution::lookUp() {
     collecting_ = false;
-    const std::size_t count = state_.labelCount < labelTableSize ? state_.labelCount : labelTableSize;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (table_[i].label == label_) {
-            output_.put(LineNumberDigits(state_.numbering.lineNumber(table_[i].lineIndex)));
-            ++state_.substitutionCount;
-            return true;
-        }
+    if (const LabelEntry* entry = index_.find(label_)) {
+        PutNumber(output_, state_.numbering.lineNumber(entry->lineIndex));
+        ++state_.substitutionCount;
+        return true;
     }
     if (!settle()) return false;
     if (!state_.undefinedShown) {
@@ -173,7 +229,7 @@ std::string SubstitutionPass(const SourceImage& image, const LabelTable& table, 
     while (going && NextLine(image, reader, line)) {
         const std::uint32_t number = state.numbering.lineNumber(++lineIndex);
         const std::uint64_t lineStart = out.total();
-        out.put(LineNumberDigits(static_cast<std::uint16_t>(number)));
+        PutNumber(out, number);
         out.put(' ');
         going = substitution.scanLine(line);
         if (!going) break;
