@@ -235,19 +235,28 @@ TEST(Scripts, ClosedStandardStreamsDoNotReachTheFiles) {
     EXPECT_TRUE(r.out.ends_with("OK to proceed? (y/n): \r\n")) << r.out;
 }
 
-// The name prompt keeps 14 characters of a line, however long the line.
+// The name prompt keeps 14 characters of a line, however long the line:
+// 64 MB of zero bytes cost no more memory than an empty line does (the
+// growth, not the total, so that a sanitized build's own memory does not
+// count).
 TEST(Scripts, AnEndlessNameLineHoldsNoMoreMemory) {
     if (!std::filesystem::exists("/usr/bin/time")) GTEST_SKIP() << "GNU time is not installed";
     ScratchFolder a;
+    a.put("EMPTY", "");
     a.put("ZEROS", "");
     std::filesystem::resize_file(a.path() / "ZEROS", 64u << 20);  // 64 MB of zero bytes, no line end
-    RunResult r = runProgram("/bin/sh",
-                             {"-c", "/usr/bin/time -f 'RSS %M' " + std::string(TAGN_BINARY) + " <ZEROS >/dev/null"},
-                             inFolder(a.path()));
-    EXPECT_EQ(r.status, 1);
-    const std::size_t at = r.err.rfind("RSS ");
-    ASSERT_NE(at, std::string::npos) << r.err;
-    EXPECT_LT(std::stol(r.err.substr(at + 4)), 16 * 1024) << "kilobytes at most";
+    auto peakKilobytes = [&](const std::string& input) {
+        RunResult r = runProgram(
+            "/bin/sh", {"-c", "/usr/bin/time -f 'RSS %M' " + std::string(TAGN_BINARY) + " <" + input + " >/dev/null"},
+            inFolder(a.path()));
+        EXPECT_EQ(r.status, 1) << input;
+        const std::size_t at = r.err.rfind("RSS ");
+        EXPECT_NE(at, std::string::npos) << r.err;
+        return at == std::string::npos ? 0L : std::stol(r.err.substr(at + 4));
+    };
+    const long empty = peakKilobytes("EMPTY");
+    const long zeros = peakKilobytes("ZEROS");
+    EXPECT_LT(zeros - empty, 8 * 1024) << "kilobytes more than for an empty line (" << empty << " KB)";
 }
 
 }  // namespace
