@@ -55,7 +55,7 @@ struct PrintedNote {
     ~PrintedNote() {
         if (!printer.printed() || printer.path() == "-") return;
         std::error_code error;
-        const std::filesystem::path file = std::filesystem::absolute(printer.path(), error);
+        const std::filesystem::path file = std::filesystem::weakly_canonical(printer.path(), error);
         platform::noteWorkDone("Listings appended to " + (error ? printer.path() : file.string()));
     }
 };
