@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace platform {
 
@@ -156,6 +157,10 @@ void Clock::advanceTicks(long ticks) {
     // needs a fifth digit, rather than let the count run over.
     constexpr long long most = 4'000'000'000'000LL;
     if (virtual_ && ticks > 0) ticks_ = ticks < most - ticks_ ? ticks_ + ticks : most;
+}
+
+void Clock::idle() const {
+    if (!virtual_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 }  // namespace platform

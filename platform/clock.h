@@ -33,6 +33,10 @@ public:
     void setTime(int hours, int minutes, int seconds);
     // Moves a virtual clock on by `ticks`; a real clock ignores it.
     void advanceTicks(long ticks);
+    // For a program that waits by watching the clock: a real clock gives
+    // the host the processor for a moment (20 ms); a virtual clock, which
+    // moves only when it is read, returns at once.
+    void idle() const;
 
     bool isVirtual() const { return virtual_; }
 

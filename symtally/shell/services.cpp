@@ -2,9 +2,7 @@
 // them by number.
 #include "symtally/shell/services.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "symtally/engine/numbers.h"
 
@@ -332,10 +330,7 @@ void Pause(Symtally& s) {
     } else {
         target += 2;
     }
-    while (secondsOf(clock.time()) <= target) {
-        // A real clock moves on its own; give the host the time meanwhile.
-        if (!clock.isVirtual()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    while (secondsOf(clock.time()) <= target) clock.idle();
 }
 
 }  // namespace symtally
