@@ -42,6 +42,8 @@ char capital(char c) { return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }  // namespace
 
 void foldAsBasicLoads(std::string& line) {
+    // Only small letters change: a line without any is left as it is.
+    if (std::none_of(line.begin(), line.end(), isLower)) return;
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n) {

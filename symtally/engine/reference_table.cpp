@@ -11,7 +11,7 @@ namespace symtally {
 
 namespace {
 
-std::size_t hashOf(const std::string& key) {
+std::size_t hashOf(std::string_view key) {
     std::uint32_t h = 2166136261u;  // FNV-1a
     for (unsigned char c : key) h = (h ^ c) * 16777619u;
     return h & (ReferenceTable::slotCount - 1);
@@ -19,24 +19,22 @@ std::size_t hashOf(const std::string& key) {
 
 }  // namespace
 
-void appendReferenceCell(std::string& references, double lineNumber) {
+ReferenceCell referenceCellOf(double lineNumber) {
+    ReferenceCell cell;
+    cell.text.fill(' ');
     if (lineNumber >= 0 && lineNumber < 100000 && lineNumber == static_cast<double>(static_cast<long>(lineNumber))) {
         // A whole line number: its digits, then blanks up to 5.
-        char cell[referenceCellWidth] = {' ', ' ', ' ', ' ', ' '};
         long n = static_cast<long>(lineNumber);
         int digits = n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
-        for (int i = digits - 1; i >= 0; --i, n /= 10) cell[i] = static_cast<char>('0' + n % 10);
-        references.append(cell, referenceCellWidth);
-        return;
+        for (int i = digits - 1; i >= 0; --i, n /= 10) cell.text[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+        return cell;
     }
-    references += referenceCell(lineNumber);
-}
-
-std::string referenceCell(double lineNumber) {
-    std::string cell = textOfNumber(lineNumber).substr(1);
-    cell.resize(referenceCellWidth, ' ');
+    const std::string text = textOfNumber(lineNumber).substr(1);
+    text.copy(cell.text.data(), std::min(text.size(), cell.text.size()));
     return cell;
 }
+
+std::string referenceCell(double lineNumber) { return std::string(referenceCellOf(lineNumber).view()); }
 
 void clearTable(ReferenceTable& table) {
     for (int i = 0; i < table.symbolCount; ++i) table.store[static_cast<std::size_t>(i)] = ReferenceEntry{};
@@ -45,7 +43,11 @@ void clearTable(ReferenceTable& table) {
     table.referenceCount = 0;
 }
 
-int addReference(ReferenceTable& table, const std::string& key, double lineNumber) {
+int addReference(ReferenceTable& table, std::string_view key, double lineNumber) {
+    return addReference(table, key, referenceCellOf(lineNumber));
+}
+
+int addReference(ReferenceTable& table, std::string_view key, const ReferenceCell& cell) {
     if (table.referenceCount >= maxReferenceCells) return failure::tableFull;
 
     // A key that is there already is found by its hash.
@@ -53,7 +55,7 @@ int addReference(ReferenceTable& table, const std::string& key, double lineNumbe
     for (; table.slots[slot] != 0; slot = (slot + 1) & (ReferenceTable::slotCount - 1)) {
         ReferenceEntry& entry = table.store[static_cast<std::size_t>(table.slots[slot] - 1)];
         if (entry.key == key) {
-            appendReferenceCell(entry.references, lineNumber);
+            entry.references.append(cell.view());
             ++table.referenceCount;
             return 0;
         }
@@ -67,7 +69,7 @@ int addReference(ReferenceTable& table, const std::string& key, double lineNumbe
     const auto number = static_cast<std::int16_t>(table.symbolCount);
     auto first = table.order.begin();
     auto last = first + table.symbolCount;
-    auto at = std::lower_bound(first, last, key, [&table](std::int16_t n, const std::string& k) {
+    auto at = std::lower_bound(first, last, key, [&table](std::int16_t n, std::string_view k) {
         return table.store[static_cast<std::size_t>(n)].key < k;
     });
     // Move the later numbers up by one place and put the new one in the gap.
@@ -75,8 +77,7 @@ int addReference(ReferenceTable& table, const std::string& key, double lineNumbe
     *at = number;
     ReferenceEntry& entry = table.store[static_cast<std::size_t>(number)];
     entry.key = key;
-    entry.references.clear();
-    appendReferenceCell(entry.references, lineNumber);
+    entry.references.assign(cell.view());
     table.slots[slot] = static_cast<std::int16_t>(number + 1);
     ++table.symbolCount;
     ++table.referenceCount;
