@@ -226,14 +226,14 @@ bool SourceScanner::reservedWord(const Candidate& word) {
     return true;
 }
 
-void SourceScanner::nameRule(char c) {
-    pendingSymbol_ += c;
-    // The letters and digits that follow, at most maxNameTail of them.
+void SourceScanner::nameRule(char) {
+    // The letter at the position and the letters and digits that follow it,
+    // at most maxNameTail of them.
     const std::size_t from = position_;
     const std::size_t limit = std::min(line_.size(), from + maxNameTail);
     std::size_t end = from;
     while (end < limit && (isDigit(line_[end]) || isCapital(line_[end]))) ++end;
-    pendingSymbol_.append(line_, from, end - from);
+    pendingSymbol_.append(line_, from - 1, end - from + 1);
     position_ = end;
 }
 
@@ -244,7 +244,7 @@ void SourceScanner::recordPending() {
     const auto first = static_cast<unsigned char>(pendingSymbol_[0]);
     if (first >= 'A') {
         // It begins with a letter (compared as text, not less than "A").
-        pendingSymbol_ += arrayMark_;
+        if (!arrayMark_.empty()) pendingSymbol_ += arrayMark_;
         key = pendingSymbol_;
     } else if (first >= '0') {
         // A line number: the last 5 characters of four blanks and the digits.
