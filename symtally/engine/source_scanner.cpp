@@ -97,6 +97,7 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
             continue;
         }
         if (number > ending) break;
+        e_.scanned.note(number);
         host_.lineProgress(LineStage::processing, number);
 
         // A line whose statement is REM or ' is a comment as a whole.
