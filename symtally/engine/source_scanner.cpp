@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/text_file.h"
 #include "symtally/engine/numbers.h"
@@ -188,15 +187,19 @@ void SourceScanner::characterLoop() {
 bool SourceScanner::wordRule(char c) {
     lineRefMode_ = false;
     const std::size_t at = position_ - 1;  // where c stands
-    const std::size_t rest = line_.size() - at;
+    const std::string_view rest = std::string_view(line_).substr(at);
     const auto letter = static_cast<std::size_t>(c - 'A');
-    // The first word of the list that stands here decides.
+    // The first word of the list that stands here decides. Every candidate
+    // begins with c; most differ in their second letter.
     for (auto k = static_cast<std::size_t>(candidatesFrom_[letter]); k < static_cast<std::size_t>(candidatesFrom_[letter + 1]); ++k) {
         const Candidate& w = candidates_[k];
-        if (w.word.size() > rest || std::memcmp(line_.data() + at, w.word.data(), w.word.size()) != 0) continue;
+        if (w.word.size() > rest.size()) continue;
+        std::size_t same = 1;
+        while (same < w.word.size() && rest[same] == w.word[same]) ++same;
+        if (same < w.word.size()) continue;
         if (!w.endsWithParenthesis) {
-            std::size_t after = at + w.word.size();
-            if (after < line_.size() && (isDigit(line_[after]) || isCapital(line_[after]))) break;  // TO in TOTAL
+            const std::size_t after = w.word.size();
+            if (after < rest.size() && (isDigit(rest[after]) || isCapital(rest[after]))) break;  // TO in TOTAL
         }
         return reservedWord(w);
     }
