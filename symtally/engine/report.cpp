@@ -195,17 +195,20 @@ void printBrokenJumps(EngineHost& host, EngineState& e, const std::string& progr
 
     // The summary starts the block on this page when it fits with the
     // table's header and first line; otherwise on a page of its own.
+    // (A new page's header is followed by an empty line already.)
     int used = linesOnPage(e);
     const int heading = 3 + (rangeNote.empty() ? 0 : 1) + (missingCount > 0 ? 4 : 0);
     if (used + heading > fullestPage) {
         printPageTop(host, e, programName);
         used = pageTopLines;
+    } else {
+        PrintLine(host, "", place::printBrokenJumps);
+        ++used;
     }
-    PrintLine(host, "", place::printBrokenJumps);
     PrintLine(host, std::string(77, '='), place::printBrokenJumps);
     PrintLine(host, summary, place::printBrokenJumps);
     if (!rangeNote.empty()) PrintLine(host, rangeNote, place::printBrokenJumps);
-    used += 3 + (rangeNote.empty() ? 0 : 1);
+    used += 2 + (rangeNote.empty() ? 0 : 1);
     if (missingCount == 0) return;
     PrintLine(host, "", place::printBrokenJumps);
     printJumpsHeader(host);
