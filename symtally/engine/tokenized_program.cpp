@@ -64,6 +64,8 @@ std::string_view lookUp(const std::array<std::string_view, N>& table, unsigned c
     return table[code - 0x81u];
 }
 
+constexpr std::size_t maxListedLine = 255;
+
 // Named token bytes.
 constexpr unsigned char endOfLine = 0x00;
 constexpr unsigned char octalConstant = 0x0B;
@@ -286,9 +288,9 @@ std::string textOfConstant(const unsigned char* p) {
 // and a name or number that touch it in the stored line.
 enum class Last {
     other,
-    alphanumeric,    // a letter or digit of a name
-    number,          // a number constant
+    alphanumeric,    // a letter or a digit
     spacingKeyword,  // a keyword made of letters, after which a blank goes
+    afterWhile,      // WHILE and its hidden "+": a blank before a keyword only
 };
 
 class LineLister {
@@ -303,20 +305,14 @@ public:
             if (b == endOfLine) return p;
             if (b == '"') {  // a string literal, to its closing quote or the line's end
                 put(b);
-                for (++p; p < end && *p != endOfLine; ++p) {
-                    out_ += static_cast<char>(*p);
-                    if (*p == '"') break;
-                }
-                if (p < end && *p == '"') ++p;
+                for (++p; p < end && *p != endOfLine && *p != '"';)
+                    if (!putLiteral(p, end)) return nullptr;
+                if (p < end && *p == '"') out_ += static_cast<char>(*p++);
                 continue;
             }
             if (isNumberToken(b)) {
-                const std::size_t length = 1 + static_cast<std::size_t>(constantLength(b));
-                if (static_cast<std::size_t>(end - p) < length) return nullptr;
                 if (last_ == Last::spacingKeyword) out_ += ' ';
-                out_ += textOfConstant(p);
-                last_ = Last::number;
-                p += length;
+                if (!putConstant(p, end)) return nullptr;
                 continue;
             }
             if (b == ':' && end - p >= 2 && p[1] == elseToken) {  // ELSE is held as ":ELSE"
@@ -343,12 +339,12 @@ public:
                     ++p;
                     continue;
                 }
-                putKeyword(keyword, b == fnToken);
+                putKeyword(keyword, b == fnToken, b != elseToken);
                 p += length;
                 if (b == remToken || b == quoteToken) return remark(p, end);
                 if (b == whileToken && p < end && *p == plusToken) {
                     ++p;
-                    last_ = Last::other;
+                    last_ = Last::afterWhile;
                 }
                 continue;
             }
@@ -359,25 +355,47 @@ public:
     }
 
 private:
-    // The rest of the line stands as it is.
+    // The rest of the line stands as it is, but for its number constants.
     const unsigned char* remark(const unsigned char* p, const unsigned char* end) {
-        for (; p < end; ++p) {
-            if (*p == endOfLine) return p;
-            out_ += static_cast<char>(*p);
-        }
-        return nullptr;
+        while (p < end && *p != endOfLine)
+            if (!putLiteral(p, end)) return nullptr;
+        return p < end ? p : nullptr;
+    }
+
+    // A constant, also inside a string literal or a remark, shows its
+    // value; false when the file ends inside it.
+    bool putConstant(const unsigned char*& p, const unsigned char* end) {
+        const std::size_t length = 1 + static_cast<std::size_t>(constantLength(*p));
+        if (static_cast<std::size_t>(end - p) < length) return false;
+        out_ += textOfConstant(p);
+        const auto lastCharacter = static_cast<unsigned char>(out_.back());
+        last_ = isLetter(lastCharacter) || isDigit(lastCharacter) ? Last::alphanumeric : Last::other;
+        p += length;
+        return true;
+    }
+
+    // A byte of a string literal or a remark.
+    bool putLiteral(const unsigned char*& p, const unsigned char* end) {
+        if (isNumberToken(*p)) return putConstant(p, end);
+        out_ += static_cast<char>(*p++);
+        return true;
     }
 
     void put(unsigned char c) {
         const bool alphanumeric = isLetter(c) || isDigit(c);
-        if (last_ == Last::spacingKeyword && (alphanumeric || c == '.')) out_ += ' ';
+        if (last_ == Last::spacingKeyword && (alphanumeric || c == '.' || c < 0x20 || c >= 0x7F)) out_ += ' ';
         out_ += static_cast<char>(c);
         last_ = alphanumeric ? Last::alphanumeric : Last::other;
     }
 
-    void putKeyword(std::string_view keyword, bool isFn) {
+    void putKeyword(std::string_view keyword, bool isFn, bool blankBefore) {
         const bool word = isLetter(static_cast<unsigned char>(keyword[0])) || keyword == "'";
-        if (word && last_ != Last::other) out_ += ' ';
+        const auto lastCharacter = static_cast<unsigned char>(out_.back());
+        // A blank between the keyword and a name, a number or a keyword that
+        // it touches; ' takes one only after a letter or a digit.
+        const bool touches = last_ == Last::alphanumeric || last_ == Last::afterWhile || last_ == Last::spacingKeyword;
+        if (word && blankBefore && touches && (keyword != "'" || isLetter(lastCharacter) || isDigit(lastCharacter)))
+            out_ += ' ';
         out_ += keyword;
         last_ = word && !isFn && keyword.back() != '(' && keyword != "'" ? Last::spacingKeyword : Last::other;
     }
@@ -434,11 +452,14 @@ TokenizedListing listTokenizedProgram(std::string_view bytes) {
         const std::size_t start = listing.text.size();
         listing.text += std::to_string(number);
         listing.text += ' ';
+        const std::size_t textStart = listing.text.size();
         const unsigned char* lineEnd = LineLister(listing.text).list(p + 4, end);
         if (lineEnd == nullptr) {  // the file ends inside the line
             listing.text.resize(start);
             break;
         }
+        // LIST shows at most 255 characters after the line number.
+        if (listing.text.size() - textStart > maxListedLine) listing.text.resize(textStart + maxListedLine);
         listing.text += "\r\n";
         ++listing.lines;
         p = lineEnd + 1;

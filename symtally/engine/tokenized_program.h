@@ -59,7 +59,8 @@ struct TokenizedListing {
 // walking their tokens, as BASIC does when it loads a program; the link
 // words count only where they mark the end. A line that the file cuts short
 // (a missing line-number word, tokens running past the end) ends the
-// listing: only whole lines are listed. Nothing beyond `bytes` is read.
+// listing: only whole lines are listed. Like LIST, a line shows at most 255
+// characters after its number. Nothing beyond `bytes` is read.
 TokenizedListing listTokenizedProgram(std::string_view bytes);
 
 }  // namespace symtally
