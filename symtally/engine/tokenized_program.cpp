@@ -128,8 +128,16 @@ public:
         trim();
     }
     void shift(int bits) {  // times 2^bits; a negative shift rounds down
-        for (; bits > 0; --bits) multiply(2);
-        for (; bits < 0; ++bits) divide(2);
+        if (bits < 0) {
+            const std::size_t limbs = static_cast<std::size_t>(-bits) / 32;
+            limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(std::min(limbs, limbs_.size())));
+            bits = -(-bits % 32);
+        } else {
+            limbs_.insert(limbs_.begin(), static_cast<std::size_t>(bits) / 32, 0);
+            bits %= 32;
+        }
+        if (bits > 0) multiply(std::uint32_t{1} << bits);
+        if (bits < 0) divide(std::uint32_t{1} << -bits);
     }
     // The value, when it fits in 64 bits; else the largest 64-bit value.
     std::uint64_t value() const {
@@ -146,15 +154,21 @@ private:
     std::vector<std::uint32_t> limbs_;
 };
 
+std::uint32_t tenToThe(int power) {  // up to 9
+    std::uint32_t v = 1;
+    while (power-- > 0) v *= 10;
+    return v;
+}
+
 // floor(mantissa * 2^exponent2 * 10^power * 2^extraBits), saturated at the
 // largest 64-bit value.
 std::uint64_t scaled(std::uint64_t mantissa, int exponent2, int power, int extraBits) {
     BigNumber n(mantissa);
-    for (int i = 0; i < power; ++i) n.multiply(10);
+    for (int i = 0; i < power; i += 9) n.multiply(tenToThe(std::min(9, power - i)));
     // Left shifts before the divisions, so that nothing is lost early.
     const int shiftBy = exponent2 + extraBits;
     if (shiftBy > 0) n.shift(shiftBy);
-    for (int i = 0; i > power; --i) n.divide(10);
+    for (int i = 0; i > power; i -= 9) n.divide(tenToThe(std::min(9, i - power)));
     if (shiftBy < 0) n.shift(shiftBy);
     return n.value();
 }
@@ -268,14 +282,14 @@ std::string octalText(unsigned value) {
 
 // The text of the number constant at `p`, whose bytes are all present.
 std::string textOfConstant(const unsigned char* p) {
-    const unsigned word = p[1] | (unsigned{p[2]} << 8);
+    const auto word = [p] { return p[1] | (unsigned{p[2]} << 8); };  // only for the forms that have one
     switch (p[0]) {
-    case octalConstant: return "&O" + octalText(word);
-    case hexConstant: return "&H" + hexText(word);
+    case octalConstant: return "&O" + octalText(word());
+    case hexConstant: return "&H" + hexText(word());
     case linePointer:
-    case lineNumberConstant: return std::to_string(word);
+    case lineNumberConstant: return std::to_string(word());
     case byteConstant: return std::to_string(p[1]);
-    case integerConstant: return std::to_string(static_cast<std::int16_t>(word));
+    case integerConstant: return std::to_string(static_cast<std::int16_t>(word()));
     case singleConstant: return textOfSingle(p + 1);
     case doubleConstant: return textOfDouble(p + 1);
     default: return std::to_string(p[0] - firstDigit);
