@@ -67,6 +67,9 @@ printf '%s<Enter>' "$keys" > "$work/skeys"
 hyperfine -N --warmup 3 --runs 30 \
     "$bin/symtally --drive A=$work/s --printer /dev/null --keys $work/skeys"
 
+echo "== SYMTALLY: a 64 KB program in a batch run, with and without --check (bench/batch_64k.sh)"
+"$repo/bench/batch_64k.sh" "$build" 100
+
 echo "== peak memory (maximum resident set size, kB)"
 big="$work/s/BIG.BAS"
 python3 - "$big" <<'PY'

@@ -4,12 +4,10 @@ namespace dirmend {
 
 namespace {
 
-constexpr std::uint8_t ctrlC = 3;
-
 platform::Key readOneKey(platform::Pc& pc) {
     pc.keyboard().discardTypeAhead();
     platform::Key key = pc.keyboard().readKey();
-    if (characterOf(key) == ctrlC && !key.extended) pc.stop();
+    if (key == platform::Key::character(platform::ascii::ctrlC)) pc.stop();
     return key;
 }
 

@@ -1,7 +1,8 @@
 // SYMTALLY's cross-reference run on arbitrary program text: the source
-// scanner with the reference table, then the printed listing and its
-// statistics, for the range named by the input. The input is the beginning
-// line text, a newline, the ending line text, a newline, then the program.
+// scanner with the reference table, then the printed listing, its
+// statistics and the check of its line references, for the range named by
+// the input. The input is the beginning line text, a newline, the ending
+// line text, a newline, then the program.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto engine = std::make_unique<symtally::EngineState>();
     engine->words = s.words;
+    engine->checkJumps = true;  // the listing ends with the check of its line references
     platform::ByteFileReader file;
     if (file.open(s.r.drives, 'A', entry.name) != platform::fileError::none) std::abort();
     symtally::ProgramReader source(file);

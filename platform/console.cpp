@@ -18,6 +18,7 @@
 #include "platform/console.h"
 
 #include "platform/cp437.h"
+#include "platform/key.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -191,14 +192,14 @@ struct EscapeKey {
 };
 
 constexpr std::array<EscapeKey, 32> escapeKeys{{
-    {"[A", 72}, {"[B", 80}, {"[C", 77}, {"[D", 75},
-    {"OA", 72}, {"OB", 80}, {"OC", 77}, {"OD", 75},
-    {"[H", 71}, {"[F", 79}, {"OH", 71}, {"OF", 79},
-    {"[1~", 71}, {"[7~", 71}, {"[4~", 79}, {"[8~", 79},
-    {"[2~", 82}, {"[3~", 83}, {"[5~", 73}, {"[6~", 81},
-    {"OP", 59}, {"OQ", 60}, {"OR", 61}, {"OS", 62},
-    {"[15~", 63}, {"[17~", 64}, {"[18~", 65}, {"[19~", 66},
-    {"[20~", 67}, {"[21~", 68}, {"[11~", 59}, {"[Z", 15},
+    {"[A", scan::up},      {"[B", scan::down},    {"[C", scan::right},   {"[D", scan::left},
+    {"OA", scan::up},      {"OB", scan::down},    {"OC", scan::right},   {"OD", scan::left},
+    {"[H", scan::home},    {"[F", scan::end},     {"OH", scan::home},    {"OF", scan::end},
+    {"[1~", scan::home},   {"[7~", scan::home},   {"[4~", scan::end},    {"[8~", scan::end},
+    {"[2~", scan::ins},    {"[3~", scan::del},    {"[5~", scan::pgUp},   {"[6~", scan::pgDn},
+    {"OP", scan::f(1)},    {"OQ", scan::f(2)},    {"OR", scan::f(3)},    {"OS", scan::f(4)},
+    {"[15~", scan::f(5)},  {"[17~", scan::f(6)},  {"[18~", scan::f(7)},  {"[19~", scan::f(8)},
+    {"[20~", scan::f(9)},  {"[21~", scan::f(10)}, {"[11~", scan::f(1)},  {"[Z", scan::shiftTab},
 }};
 
 // The terminal's settings as they were before the first raw read; restored
@@ -386,17 +387,17 @@ public:
         }
         std::optional<unsigned char> byte = rawKey();
         if (!byte) return std::nullopt;
-        if (*byte == 3) {  // Ctrl+C ends the program, as Ctrl+Break does
+        if (*byte == ascii::ctrlC) {  // Ctrl+C ends the program, as Ctrl+Break does
             write("^C\r\n");
             return std::nullopt;
         }
-        if (*byte == 27) {
+        if (*byte == ascii::escape) {
             if (std::optional<unsigned char> code = escapeSequence()) {
                 pendingScanCode_ = *code;
                 return 0;
             }
         }
-        if (*byte == 127) byte = 8;  // the Backspace key of the PC
+        if (*byte == ascii::del) byte = ascii::backspace;  // the Backspace key of the PC
         write(std::string_view(reinterpret_cast<const char*>(&*byte), 1));
         return byte;
     }

@@ -1,7 +1,8 @@
 // Starting a program: the host options are read, a backend is chosen (the
-// plain console, a key script, or the terminal), the program runs, and every
-// way it ends comes back here: the terminal is given back, the screen and
-// events files are written, and the exit status is returned.
+// plain console, a key script, or the terminal of host_terminal.cpp), the
+// program runs, and every way it ends comes back here: the terminal is given
+// back, the screen and events files are written, and the exit status is
+// returned.
 #include "platform/host.h"
 
 #include <sys/stat.h>
@@ -21,20 +22,23 @@
 #include "platform/events_file.h"
 #include "platform/headless_keyboard.h"
 #include "platform/host_notes.h"
+#include "platform/host_run.h"
 #include "platform/key_script.h"
 #include "platform/output_file.h"
 #include "platform/screen_file.h"
-#include "platform/terminal.h"
 
 namespace platform {
 
 static_assert(HeadlessKeyboard::endedStatus == exitScriptEnded);
 
-namespace {
-
-void say(const HostSpec& spec, const std::string& line) {
+void hostRun::say(const HostSpec& spec, const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", spec.name.c_str(), oneLine(line).c_str());
 }
+
+namespace {
+
+using hostRun::Backend;
+using hostRun::say;
 
 // The signal that ended the run, raised again once everything is done.
 int endedBySignal = 0;
@@ -55,15 +59,10 @@ struct SignalAwareKeyboard : Keyboard {
     Keyboard& to;
 };
 
-// What a backend adds to the common end of a run.
-struct Backend {
-    std::function<void()> restore;          // give the terminal back
-    std::function<bool()> scriptEnded;      // the key script ran out
-};
+}  // namespace
 
-// Runs the program and handles every end of it.
-int runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options, const Program& program,
-               const Backend& backend) {
+int hostRun::runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options, const Program& program,
+                        const Backend& backend) {
     // Writes the screen and events files (again, if an exec failed after
     // writing them): returns false when one of them could not be written.
     auto writeFiles = [&]() {
@@ -125,6 +124,8 @@ int runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options, const P
     return status;
 }
 
+namespace {
+
 // A virtual clock that starts at the host's local date and time.
 void startAtLocalTime(Clock& clock) {
     std::time_t now = std::time(nullptr);
@@ -156,7 +157,7 @@ int runConsole(const HostSpec& spec, const HostOptions& options, const Program& 
     ConsoleKeyboard keyboard;
     Pc pc(keyboard);
     if (options.clock) Clock::parseStart(*options.clock, pc.clock, false);
-    return runProgram(pc, spec, options, program, Backend{});
+    return hostRun::runProgram(pc, spec, options, program, Backend{});
 }
 
 int runHeadless(const HostSpec& spec, const HostOptions& options, const Program& program) {
@@ -178,45 +179,14 @@ int runHeadless(const HostSpec& spec, const HostOptions& options, const Program&
         Clock::parseStart(*options.clock, pc.clock, true);
     else
         startAtLocalTime(pc.clock);
-    return runProgram(pc, spec, options, program,
-                      Backend{nullptr, [&keyboard]() { return keyboard.scriptEnded(); }});
-}
-
-int runTerminal(const HostSpec& spec, const HostOptions& options, const Program& program) {
-    // The PC is made before the terminal is taken, so that the terminal (which
-    // draws its screen) is given back before the PC goes.
-    struct LateKeyboard : Keyboard {
-        Keyboard* to = nullptr;
-        Key readKey() override { return to->readKey(); }
-        bool keyWaiting() override { return to->keyWaiting(); }
-        void discardTypeAhead() override { to->discardTypeAhead(); }
-    } keyboard;
-    Pc pc(keyboard);
-    if (options.clock) Clock::parseStart(*options.clock, pc.clock, false);
-
-    if (options.printer == "-") {
-        say(spec, "--printer - needs --keys: standard output is the terminal that shows the screen");
-        return exitBadOptions;
-    }
-    std::string error;
-    std::unique_ptr<Terminal> terminal = Terminal::open(pc.screen, error);
-    if (!terminal) {
-        say(spec, error);
-        return exitBadOptions;
-    }
-    keyboard.to = terminal.get();
-    Terminal* t = terminal.get();
-    // The screen is shown whenever time passes for the program, not only
-    // when it waits for a key: a message stays in view during a pause.
-    pc.sound = [t](int, int) { t->bell(); };
-    pc.bell = [t]() { t->bell(); };
-    pc.clock.onRead = [t]() { t->show(); };
-    return runProgram(pc, spec, options, program, Backend{[t]() { t->restore(); }, nullptr});
+    return hostRun::runProgram(pc, spec, options, program,
+                               Backend{nullptr, [&keyboard]() { return keyboard.scriptEnded(); }});
 }
 
 }  // namespace
 
-int runHost(int argc, char** argv, const HostSpec& spec, const Program& program) {
+int hostRun::runHostWith(int argc, char** argv, const HostSpec& spec, const Program& program,
+                         ScreenBackend screen) {
     prepareProcess();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -238,12 +208,20 @@ int runHost(int argc, char** argv, const HostSpec& spec, const Program& program)
         if (const std::optional<int> status = spec.beforeStart(options)) return *status;
     }
     if (!spec.screen) return runConsole(spec, options, program);
+    if (!options.keys && !screen) {
+        say(spec, "this program shows its screen only from a key script here: give --keys");
+        return exitBadOptions;
+    }
 
     endSignals::install();
-    const int status = options.keys ? runHeadless(spec, options, program) : runTerminal(spec, options, program);
+    const int status = options.keys ? runHeadless(spec, options, program) : screen(spec, options, program);
     endSignals::uninstall();
     if (endedBySignal != 0) endSignals::raiseDefault(endedBySignal);
     return status;
+}
+
+int runConsoleHost(int argc, char** argv, const HostSpec& spec, const Program& program) {
+    return hostRun::runHostWith(argc, argv, spec, program, nullptr);
 }
 
 std::string oneLine(std::string text) {

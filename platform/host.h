@@ -6,6 +6,9 @@
 //       return platform::runHost(argc, argv, spec, [](platform::Pc& pc,
 //                                const platform::HostOptions& opt) { ... });
 //   }
+//
+// A program without a screen calls runConsoleHost instead, and links
+// platform_core alone.
 #pragma once
 #include <functional>
 #include <map>
@@ -111,7 +114,13 @@ inline constexpr int exitScriptEnded = 3;  // the key script ran out
 
 // Runs `program` on the PC the options describe and returns the exit status.
 using Program = std::function<void(Pc& pc, const HostOptions& options)>;
+// A program with a screen: on the terminal, or on a key script with --keys.
+// The terminal backend is the library platform_terminal (ncurses).
 int runHost(int argc, char** argv, const HostSpec& spec, const Program& program);
+// A console program (spec.screen false): on the plain console, without the
+// terminal backend, so that the program links no ncurses and starts as
+// quickly as the host's own tools.
+int runConsoleHost(int argc, char** argv, const HostSpec& spec, const Program& program);
 
 // Makes the process safe to run whatever its parent left it: standard
 // streams that are closed are opened on the null device (so that no file the

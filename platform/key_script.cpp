@@ -20,7 +20,7 @@ constexpr std::array<NamedKey, 28> namedKeys{{
     {"esc", Key::character(ascii::escape)},
     {"tab", Key::character(ascii::tab)},
     {"bs", Key::character(ascii::backspace)},
-    {"space", Key::character(32)},
+    {"space", Key::character(' ')},
     {"lt", Key::character('<')},
     {"up", Key::scan(scan::up)},
     {"down", Key::scan(scan::down)},

@@ -46,6 +46,11 @@ platform::HostSpec symtallySpec() {
     spec.programOptions.push_back({"batch", "",
                                    "list the FILE[:BEGIN-END] arguments with no dialog and no screen;\n"
                                    "exit status 1 when a program was missing or the run stopped"});
+    spec.programOptions.push_back({"check", "",
+                                   "after each program's statistics, list every line\n"
+                                   "number that GOTO, GOSUB, THEN, ELSE or RESUME names\n"
+                                   "but no line has; with the dialog or --batch (broken\n"
+                                   "jumps leave the exit status as it is)"});
     return spec;
 }
 
@@ -71,7 +76,7 @@ bool batchAsked(int argc, char** argv) {
 
 [[noreturn]] void runBatch(symtally::Symtally& s, const platform::HostOptions& options) {
     symtally::StartUp(s);
-    symtally::BatchSetup setup{s.drives, s.printer, s.pc.clock.time(), s.st.todayDate};
+    symtally::BatchSetup setup{s.drives, s.printer, s.pc.clock.time(), s.st.todayDate, options.given("check")};
     std::string errors;
     const int status = symtally::BatchRun(setup, options.arguments, errors);
     std::fputs(errors.c_str(), stderr);
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
         PrintedNote note{printer};
 
         symtally::Symtally s{pc, printer, drives, {}};
+        s.st.checkJumps = options.given("check");
         if (options.given("batch")) runBatch(s, options);
         symtally::StartUp(s);
         symtally::MainSequence(s);

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
                       "(default 10); the last number may not pass 65529"},
     };
 
-    return platform::runHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
+    return platform::runConsoleHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
         tagn::Numbering numbering;
         for (auto [name, field] : {std::pair{"start", &numbering.start}, std::pair{"step", &numbering.step}}) {
             if (std::optional<std::string> text = options.value(name)) {

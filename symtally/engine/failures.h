@@ -31,6 +31,7 @@ inline constexpr int finalFormFeed = 14;
 inline constexpr int formFeed = 15;
 inline constexpr int addReference = 16;
 inline constexpr int notFoundNotice = 17;
+inline constexpr int printBrokenJumps = 18;
 }  // namespace place
 
 // What the host decided about a failure, when it lets the engine go on.

@@ -16,12 +16,14 @@ void PrintProgramListing(EngineHost& host, EngineState& e, ProgramReader& source
 
     clearTable(e.table);
     e.linesRead = 0;
+    e.scanned.clear();
     printColumnHeader(host);
 
     SourceScanner(host, e).scan(source, entry.beginningLineText, entry.endingLineText);
 
     printListing(host, e, entry.name);
     printStatistics(host, e, entry.beginningLineText, entry.endingLineText, e.linesRead);
+    if (e.checkJumps) printBrokenJumps(host, e, entry.name, entry.beginningLineText, entry.endingLineText);
 }
 
 }  // namespace symtally

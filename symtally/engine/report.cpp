@@ -1,6 +1,9 @@
 // The listing of the reference table on the printer.
 #include "symtally/engine/report.h"
 
+#include <array>
+#include <cstdint>
+
 #include "symtally/engine/printing.h"
 #include "symtally/engine/numbers.h"
 
@@ -28,6 +31,23 @@ std::string rowText(const std::string& references, int r) {
     return row;
 }
 
+// Form feed, page header with the next page number and an empty line: the
+// top of every page after the first.
+void printPageTop(EngineHost& host, EngineState& e, const std::string& programName) {
+    // A form feed that times out is skipped with its line end; the page
+    // header follows all the same.
+    if (PrintFormFeedCharacter(host, place::pageFormFeed)) PrintLine(host, "", place::pageFormFeed);
+    e.pageLines = 0;
+    ++e.pageNumber;
+
+    std::string header = programName + " - Cross Reference";
+    upToColumn(header, 48);
+    header += host.timeOfDay();
+    header += "    " + host.todayDate() + "    Page" + printForm(e.pageNumber);
+    PrintLine(host, header, place::printPageHeader);
+    PrintLine(host, "", place::printPageHeader);
+}
+
 }  // namespace
 
 void printColumnHeader(EngineHost& host) {
@@ -43,18 +63,7 @@ void printColumnHeader(EngineHost& host) {
 }
 
 void startNewPage(EngineHost& host, EngineState& e, const std::string& programName) {
-    // A form feed that times out is skipped with its line end; the page
-    // header follows all the same.
-    if (PrintFormFeedCharacter(host, place::pageFormFeed)) PrintLine(host, "", place::pageFormFeed);
-    e.pageLines = 0;
-    ++e.pageNumber;
-
-    std::string header = programName + " - Cross Reference";
-    upToColumn(header, 48);
-    header += host.timeOfDay();
-    header += "    " + host.todayDate() + "    Page" + printForm(e.pageNumber);
-    PrintLine(host, header, place::printPageHeader);
-    PrintLine(host, "", place::printPageHeader);
+    printPageTop(host, e, programName);
     printColumnHeader(host);
 }
 
@@ -106,6 +115,126 @@ void printStatistics(EngineHost& host, const EngineState& e, const std::string& 
     upToColumn(line, 41);
     line += "References: " + printForm(static_cast<double>(e.table.referenceCount));
     PrintLine(host, line, place::printStatistics);
+}
+
+namespace {
+
+constexpr int titleBlockLines = 9;
+constexpr int statisticsLines = 5;
+constexpr int pageTopLines = 3;  // the empty line after the form feed, the page header, an empty line
+
+// The number of a line-number key (blanks, then digits to the fifth
+// column), or -1 for any other key.
+long lineNumberOfKey(const std::string& key) {
+    if (key.size() != static_cast<std::size_t>(referenceCellWidth)) return -1;
+    std::size_t i = key.find_first_not_of(' ');
+    if (i == std::string::npos) return -1;
+    long number = 0;
+    for (; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9') return -1;
+        number = number * 10 + (key[i] - '0');
+    }
+    return number;
+}
+
+std::string trimmed(const std::string& text) {
+    const std::size_t from = text.find_first_not_of(' ');
+    if (from == std::string::npos) return "";
+    return text.substr(from, text.find_last_not_of(' ') - from + 1);
+}
+
+// Lines printed on the current page up to the end of the statistics: the
+// top of the page, the reference lines with an empty line after every
+// fifth, and the statistics block.
+int linesOnPage(const EngineState& e) {
+    const int top = e.pageNumber == 1 ? titleBlockLines + 2 : pageTopLines + 2 + 1;
+    return top + e.pageLines + e.pageLines / 5 + statisticsLines;
+}
+
+void printJumpsHeader(EngineHost& host) {
+    std::string line = "Missing Line:";
+    upToColumn(line, 16);
+    line += "Referenced by Line Number:";
+    PrintLine(host, line, place::printBrokenJumps);
+
+    line = std::string(12, '-');
+    upToColumn(line, 16);
+    line += std::string(62, '-');
+    PrintLine(host, line, place::printBrokenJumps);
+}
+
+}  // namespace
+
+void printBrokenJumps(EngineHost& host, EngineState& e, const std::string& programName,
+                      const std::string& beginningLineText, const std::string& endingLineText) {
+    const ReferenceTable& table = e.table;
+    // A range that left lines unread or unscanned can judge only the targets
+    // inside it.
+    const bool wholeProgram = e.scanned.count >= e.linesRead;
+    const float beginning = numberOfText(beginningLineText);
+    const float ending = numberOfText(endingLineText);
+
+    std::array<std::int16_t, maxReferenceKeys> missing{};
+    int missingCount = 0;
+    for (int i = 0; i < table.symbolCount && missingCount < maxReferenceKeys; ++i) {
+        const long target = lineNumberOfKey(table.entry(i).key);
+        if (target <= 0) continue;  // a name, or line 0 (RESUME 0, ON ERROR GOTO 0)
+        if (!wholeProgram && (static_cast<float>(target) < beginning || static_cast<float>(target) > ending)) continue;
+        if (!e.scanned.has(target)) missing[static_cast<std::size_t>(missingCount++)] = static_cast<std::int16_t>(i);
+    }
+
+    std::string summary = "Broken Jumps:";
+    upToColumn(summary, 31);
+    summary += "Missing Line Numbers: " + (missingCount == 0 ? std::string(" none") : printForm(missingCount));
+    std::string rangeNote;
+    if (!wholeProgram)
+        rangeNote = "Lines " + trimmed(beginningLineText) + " to " + trimmed(endingLineText) +
+                    " only: jumps out of the range are not checked.";
+
+    // The summary starts the block on this page when it fits with the
+    // table's header and first line; otherwise on a page of its own.
+    int used = linesOnPage(e);
+    const int heading = 3 + (rangeNote.empty() ? 0 : 1) + (missingCount > 0 ? 4 : 0);
+    if (used + heading > fullestPage) {
+        printPageTop(host, e, programName);
+        used = pageTopLines;
+    }
+    PrintLine(host, "", place::printBrokenJumps);
+    PrintLine(host, std::string(77, '='), place::printBrokenJumps);
+    PrintLine(host, summary, place::printBrokenJumps);
+    if (!rangeNote.empty()) PrintLine(host, rangeNote, place::printBrokenJumps);
+    used += 3 + (rangeNote.empty() ? 0 : 1);
+    if (missingCount == 0) return;
+    PrintLine(host, "", place::printBrokenJumps);
+    printJumpsHeader(host);
+    used += 3;
+
+    int rowsOnPage = 0;
+    for (int m = 0; m < missingCount; ++m) {
+        const ReferenceEntry& entry = table.entry(missing[static_cast<std::size_t>(m)]);
+        host.stopCheck();
+        for (int r = 1; r <= rowsPerKey; ++r) {
+            const std::string row = rowText(entry.references, r);
+            if (row.find_first_not_of(' ') == std::string::npos) break;
+            if (used + 1 > fullestPage) {
+                // A later page of the block: its header again, then an
+                // empty line, as the listing's later pages begin.
+                printPageTop(host, e, programName);
+                printJumpsHeader(host);
+                PrintLine(host, "", place::printBrokenJumps);
+                used = pageTopLines + 3;
+                rowsOnPage = 0;
+            }
+            const std::string name = r == 1 ? entry.key : " ";
+            PrintLine(host, leftJustified(name, nameWidth) + "   " + leftJustified(row, rowTextWidth),
+                      place::printBrokenJumps);
+            ++used;
+            if (++rowsOnPage % 5 == 0 && used + 1 <= fullestPage) {
+                PrintLine(host, "", place::printBrokenJumps);
+                ++used;
+            }
+        }
+    }
 }
 
 }  // namespace symtally

@@ -27,4 +27,18 @@ void printListing(EngineHost& host, EngineState& e, const std::string& programNa
 void printStatistics(EngineHost& host, const EngineState& e, const std::string& beginningLineText,
                      const std::string& endingLineText, long linesRead);
 
+// The check of line references, right after the statistics: every line
+// number that a GOTO, GOSUB, THEN, ELSE or RESUME of the scanned lines names
+// but no scanned line has, with the lines that name it, and their count
+// ("none" when there are none). Line 0 is never missing: RESUME 0 resumes at
+// the failed statement and ON ERROR GOTO 0 ends error trapping. When the
+// range left lines of the program unscanned, only targets inside the range
+// are judged, and a line says so. The block breaks pages as the listing does,
+// and never fills a page beyond the `fullestPage` lines the listing itself
+// can reach.
+void printBrokenJumps(EngineHost& host, EngineState& e, const std::string& programName,
+                      const std::string& beginningLineText, const std::string& endingLineText);
+
+inline constexpr int fullestPage = 63;  // a later page of 44 lines with the statistics
+
 }  // namespace symtally

@@ -64,6 +64,7 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
             continue;
         }
         if (number > ending) return;
+        e_.scanned.note(number);
         if (showing) host_.progress("  Processing Line No. " + textOfNumber(number));
 
         // A line whose statement is REM or ' is a comment as a whole.

@@ -155,6 +155,7 @@ int BatchRun(BatchSetup& setup, const std::vector<std::string>& arguments, std::
 
     BatchHost host(setup);
     auto engine = std::make_unique<EngineState>();
+    engine->checkJumps = setup.checkJumps;
     platform::TextFileReader words;
     if (!openOnSomeDrive(setup.drives, "TALLYWDS.DAT", words)) {
         say("TALLYWDS.DAT: not found on drives A: to D:");

@@ -22,6 +22,7 @@ struct BatchSetup {
     platform::Printer& printer;
     std::string timeOfDay;  // hh:mm:ss when the run began, printed in every header
     std::string todayDate;  // mm/dd/yy
+    bool checkJumps = false;  // each listing ends with its broken jumps
 };
 
 // Lists every FILE[:BEGIN-END] of `arguments` in turn. A FILE whose name has

@@ -19,7 +19,7 @@ namespace {
 constexpr int lastFieldColumn = 79;  // column 80 of the field line is never used
 constexpr int underlineFirst = 11, underlineLast = 12;
 
-constexpr unsigned char ctrlC = 3, backspace = 8, tab = 9, enter = 13, ctrlX = 24, esc = 27;
+namespace ascii = platform::ascii;
 
 // The editing state of one run of the field, from its start (or restart).
 struct Field {
@@ -162,21 +162,21 @@ int controlKey(Symtally& s, Field& f, unsigned char code) {
     if (code == 0) return keepEditing;  // never typed alone on the PC
     s.st.lastKeyCode = code;
     switch (code) {
-    case esc:
+    case ascii::escape:
         s.st.presetAnswer.clear();
         return restart;
-    case ctrlC:
+    case ascii::ctrlC:
         s.pc.stop();
-    case tab:
+    case ascii::tab:
         f.cursor = f.count() + 1;
         placeCursor(s, f);
         return keepEditing;
-    case enter:
+    case ascii::enter:
         if (f.count() == 0) return fieldResult::empty;
         return checkAnswer(s, f);
-    case ctrlX:
+    case ascii::ctrlX:
         return fieldResult::back;
-    case backspace:
+    case ascii::backspace:
         if (f.count() == 0) {
             refuseKey(s);
         } else if (f.cursor <= f.count()) {
@@ -206,7 +206,7 @@ int confirmEnd(Symtally& s) {
     s.pc.screen.showCursor(false);
     const platform::Key key = s.pc.keyboard().readKey();
     if (key == platform::Key::scan(platform::scan::end)) RunService(s, service::endProgram);
-    if (key == platform::Key::character(ctrlC)) s.pc.stop();
+    if (key == platform::Key::character(ascii::ctrlC)) s.pc.stop();
     return restart;
 }
 

@@ -35,6 +35,7 @@ struct ProgramState {
     std::array<std::int16_t, 16> optionWidth{};
     std::string firstItem, listItem;
     std::int16_t listPos = 0, listEnd = 0;
+    bool checkJumps = false;  // --check: every listing ends with its broken jumps
 };
 
 }  // namespace symtally

@@ -19,6 +19,7 @@ namespace symtally {
 void RunSequence(Symtally& s, RunList& runList, const std::string& programDrive) {
     auto engine = std::make_unique<EngineState>();
     LoadReservedWords(s, engine->words);
+    engine->checkJumps = s.st.checkJumps;
     ScreenEngineHost host(s);
 
     const char drive = programDrive.empty() ? 'A' : programDrive[0];

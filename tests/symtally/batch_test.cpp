@@ -108,3 +108,51 @@ TEST(Batch, ALowerCaseProgramIsListedAsBasicListsIt) {
 
 }  // namespace
 }  // namespace symtally::e2e
+
+namespace symtally::e2e {
+namespace {
+
+// --check: the jumps to missing lines after each program's statistics, the
+// same in a batch run and in a dialog run of the same entries. BROKEN.BAS
+// jumps to 35 and 300, which it lacks, and computes one jump (GOTO X); the
+// second entry covers lines 30 to 70 only; PROG1 has no broken jump.
+TEST(Check, ListsTheBrokenJumpsInBatchAndDialogRunsAlike) {
+    BatchRun batch;
+    batch.standardDrives();
+    batch.put('A', "BROKEN.BAS");
+    // Broken jumps are findings, not failures.
+    ASSERT_EQ(batch.batch({"--check", "BROKEN", "BROKEN:30-70", "PROG1"}), 0) << batch.errors;
+    expectGolden("broken_jumps.prn", batch.printed);
+    EXPECT_EQ(batch.errors, "");
+    EXPECT_EQ(count(batch.printed, "Missing Line Numbers: "), 3);
+    EXPECT_EQ(count(batch.printed, "Lines 30 to 70 only"), 1);
+
+    SymtallyRun dialog;
+    dialog.standardDrives();
+    dialog.put('A', "BROKEN.BAS");
+    ASSERT_EQ(dialog.run("<Enter>N<Enter>A<Enter>BROKEN<Enter><Enter><Enter>BROKEN<Enter><Esc>30<Enter><Esc>70<Enter>"
+                         "PROG1<Enter><Enter><Enter><Enter>",
+                         {"--check"}),
+              0)
+        << dialog.errors;
+    EXPECT_EQ(dialog.printed, batch.printed);
+}
+
+TEST(Check, WithoutCheckTheListingIsUnchanged) {
+    BatchRun with, without;
+    for (BatchRun* r : {&with, &without}) {
+        r->standardDrives();
+        r->put('A', "BROKEN.BAS");
+    }
+    ASSERT_EQ(with.batch({"--check", "BROKEN"}), 0);
+    ASSERT_EQ(without.batch({"BROKEN"}), 0);
+    // The block stands between the statistics and the form feed, and is
+    // all that --check adds.
+    const std::size_t block = with.printed.find("\r\n\r\n" + std::string(77, '=') + "\r\nBroken Jumps:");
+    ASSERT_NE(block, std::string::npos);
+    const std::size_t end = with.printed.find('\f', block);
+    EXPECT_EQ(with.printed.substr(0, block + 2) + with.printed.substr(end), without.printed);
+}
+
+}  // namespace
+}  // namespace symtally::e2e

@@ -160,3 +160,23 @@ TEST(SourceScanner, ReadsLinesAsTheFileGivesThem) {
 
 }  // namespace
 }  // namespace symtally::testing
+
+namespace symtally::testing {
+namespace {
+
+// The lines a scan went through, for the check of line references: those
+// of the range only, comment lines included; a number that is not whole
+// names no line.
+TEST(SourceScanner, NotesTheLinesItScanned) {
+    EngineMachine m;
+    m.loadWords();
+    scanSource(m, "10 A=1\r\n20 REM\r\n25.5 B=2\r\n30 C=3\r\n40 D=4\r\n", "20   ", "30   ");
+    const ScannedLines& scanned = m.e().scanned;
+    EXPECT_EQ(scanned.count, 3);
+    for (long line : {20, 30}) EXPECT_TRUE(scanned.has(line)) << line;
+    for (long line : {10, 25, 26, 40, -1, 65536}) EXPECT_FALSE(scanned.has(line)) << line;
+    EXPECT_EQ(m.e().linesRead, 5);  // 40 was read and ended the scan
+}
+
+}  // namespace
+}  // namespace symtally::testing

@@ -1,0 +1,171 @@
+// The check of line references after the statistics: which targets are
+// missing, what a range that covers only part of a program may judge, and
+// how the block breaks pages.
+#include <gtest/gtest.h>
+
+#include "symtally/engine/report.h"
+#include "symtally/engine/title_block.h"
+#include "tests/symtally/engine/engine_machine.h"
+
+namespace symtally::testing {
+namespace {
+
+std::string referenceLine(const std::string& name, const std::vector<std::string>& cells) {
+    std::string line = name;
+    line.resize(12, ' ');
+    line += "   ";
+    for (std::string c : cells) {
+        c.resize(5, ' ');
+        line += c + "  ";
+    }
+    line.resize(78, ' ');
+    return line;
+}
+
+std::string rightJustified(long number) {
+    std::string key = "    " + std::to_string(number);
+    return key.substr(key.size() - 5);
+}
+
+const std::string rule(77, '=');
+const std::string header = "Missing Line:  Referenced by Line Number:";
+const std::string underline = "------------   " + std::string(62, '-');
+
+std::string summary(const std::string& count) {
+    return "Broken Jumps:" + std::string(17, ' ') + "Missing Line Numbers: " + count;
+}
+
+TEST(BrokenJumps, ListsEveryMissingTargetWithTheLinesThatNameIt) {
+    struct Ref {
+        std::string key;
+        std::vector<int> lines;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Ref> refs;
+        std::vector<int> scanned;  // the line numbers of the lines scanned
+        long linesRead;            // more than scanned: the range left lines out
+        std::string beginning, ending;
+        std::vector<std::string> expected;
+    };
+    const std::vector<int> tenLines = {100, 110, 120, 130, 140, 150, 160, 170, 180, 190};
+    const Case cases[] = {
+        {"whole program",
+         {{"    0", {70, 80}},   // ON ERROR GOTO 0, RESUME 0: no line
+          {"   35", {50}},
+          {"   50", {30}},       // present
+          {"  300", tenLines},   // ten references: two lines
+          {" 100A", {40}},       // GOTO 100A is no line number
+          {"99999", {60}},       // beyond every line BASIC can have
+          {"X", {20, 60}}},
+         {10, 20, 30, 40, 50, 60, 70, 80, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190},
+         18,
+         "1    ",
+         "65529",
+         {"", rule, summary(" 3 "), "", header, underline, referenceLine("   35", {"50"}),
+          referenceLine("  300", {"100", "110", "120", "130", "140", "150", "160", "170", "180"}),
+          referenceLine(" ", {"190"}), referenceLine("99999", {"60"}), ""}},
+        {"part of a program: only targets inside the range are judged",
+         {{"   35", {50}}, {"   45", {50}}, {"   60", {50}}, {"  300", {40}}},
+         {40, 50, 60},
+         6,
+         "40   ",
+         "70   ",
+         {"", rule, summary(" 1 "), "Lines 40 to 70 only: jumps out of the range are not checked.", "", header,
+          underline, referenceLine("   45", {"50"}), ""}},
+        {"part of a program, nothing missing",
+         {{"   35", {50}}},
+         {40, 50},
+         3,
+         "40   ",
+         "70   ",
+         {"", rule, summary(" none"), "Lines 40 to 70 only: jumps out of the range are not checked.", ""}},
+        {"a range that holds the whole program judges every target",
+         {{"   35", {50}}},
+         {40, 50},
+         2,
+         "40   ",
+         "70   ",
+         {"", rule, summary(" 1 "), "", header, underline, referenceLine("   35", {"50"}), ""}},
+        {"no jumps at all", {{"A", {10}}}, {10}, 1, "1    ", "65529", {"", rule, summary(" none"), ""}},
+    };
+    for (const Case& c : cases) {
+        EngineMachine m;
+        for (const Ref& ref : c.refs)
+            for (int line : ref.lines) ASSERT_EQ(addReference(m.e().table, ref.key, line), 0);
+        for (int line : c.scanned) m.e().scanned.note(static_cast<float>(line));
+        m.e().linesRead = c.linesRead;
+        printBrokenJumps(m.host(), m.e(), "PROG.BAS", c.beginning, c.ending);
+        EXPECT_EQ(printedLines(m.printed()), c.expected) << c.what;
+        EXPECT_EQ(m.e().pageNumber, 1) << c.what;
+    }
+}
+
+// The pages of a printed listing, cut at each form feed, each as its lines.
+std::vector<std::vector<std::string>> pagesOf(const std::string& printed) {
+    std::vector<std::vector<std::string>> pages;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t ff = printed.find('\f', from);
+        std::vector<std::string> lines = printedLines(printed.substr(from, ff == std::string::npos ? ff : ff - from));
+        lines.pop_back();  // what follows the last line end
+        pages.push_back(lines);
+        if (ff == std::string::npos) break;
+        from = ff + 1;
+    }
+    return pages;
+}
+
+// Every program size around the page breaks: `n` jumps, each to a line the
+// program does not have, so that the listing and the block both have n
+// lines. The block never makes a page longer than the fullest page of the
+// listing itself, starts where its summary, header and first line fit, and
+// begins each later page of it as the listing's later pages begin.
+TEST(BrokenJumps, BreaksPagesAsTheListingDoes) {
+    for (int n : {1, 30, 33, 34, 35, 36, 39, 40, 41, 75, 79, 84, 85, 86, 129, 300}) {
+        EngineMachine m;
+        for (int k = 1; k <= n; ++k) ASSERT_EQ(addReference(m.e().table, rightJustified(20000 + k), k), 0);
+        for (int k = 1; k <= n; ++k) m.e().scanned.note(static_cast<float>(k));
+        m.e().linesRead = n;
+        printTitleBlock(m.host(), "PROG.BAS");
+        printColumnHeader(m.host());
+        printListing(m.host(), m.e(), "PROG.BAS");
+        printStatistics(m.host(), m.e(), "1    ", "65529", n);
+        printBrokenJumps(m.host(), m.e(), "PROG.BAS", "1    ", "65529");
+        const auto pages = pagesOf(m.printed());
+
+        int rows = 0, summaries = 0;
+        bool inBlock = false;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const auto& lines = pages[p];
+            EXPECT_LE(lines.size(), static_cast<std::size_t>(fullestPage)) << n << " page " << p + 1;
+            if (p > 0) {
+                ASSERT_GE(lines.size(), 3u);
+                EXPECT_EQ(lines[0], "");
+                EXPECT_NE(lines[1].find("Page " + std::to_string(p + 1) + " "), std::string::npos) << lines[1];
+            }
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i] == summary(" " + std::to_string(n) + " ")) {
+                    ++summaries;
+                    inBlock = true;
+                    ASSERT_LT(i + 4, lines.size()) << n << ": the header and a first line follow on its page";
+                    EXPECT_EQ(lines[i + 2], header);
+                    EXPECT_EQ(lines[i + 4], referenceLine(rightJustified(20001), {"1"})) << n;
+                    continue;
+                }
+                if (inBlock && i == 3 && p > 0) {
+                    EXPECT_EQ(lines[3], header) << n << " page " << p + 1;
+                    EXPECT_EQ(lines[4], underline);
+                    EXPECT_EQ(lines[5], "");
+                }
+                if (inBlock && lines[i].substr(0, 5) == rightJustified(20001 + rows)) ++rows;
+            }
+        }
+        EXPECT_EQ(summaries, 1) << n;
+        EXPECT_EQ(rows, n) << n;
+        EXPECT_EQ(m.e().pageNumber, static_cast<int>(pages.size())) << n;
+    }
+}
+
+}  // namespace
+}  // namespace symtally::testing
