@@ -130,7 +130,9 @@ void AddReferenceAt1499Keys(benchmark::State& state) {
     const std::string key = symbolName(749);
     long line = 0;
     for (auto _ : state) {
-        if (table->entry(0).references.size() > 4'000'000) {
+        // The table takes 1,000,000 references in all; past them every
+        // call would fail at once.
+        if (table->referenceCount >= symtally::maxReferenceCells) {
             state.PauseTiming();
             symtally::clearTable(*table);
             for (int i = 0; i < 1499; ++i) symtally::addReference(*table, symbolName(i), 10);

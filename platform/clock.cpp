@@ -163,4 +163,6 @@ void Clock::idle() const {
     if (!virtual_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
+double hostSeconds() { return hostMonotonic(); }
+
 }  // namespace platform

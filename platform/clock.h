@@ -11,6 +11,10 @@ namespace platform {
 
 inline constexpr double ticksPerSecond = 18.2;
 
+// Seconds on the host's monotonic clock, from an arbitrary start: for pacing
+// how often something is shown, never for a time the program reads.
+double hostSeconds();
+
 class Clock {
 public:
     // A clock that starts at the host's local date and time and runs in

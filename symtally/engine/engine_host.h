@@ -12,6 +12,14 @@
 
 namespace symtally {
 
+// Where the scanner's line loop stands with a line: read and passed over
+// (it lies below the beginning line), or being processed.
+enum class LineStage { reading, processing };
+
+// The progress text of a line: "  Reading Line No.  10",
+// "  Processing Line No.  20".
+std::string lineProgressText(LineStage stage, double lineNumber);
+
 class EngineHost {
 public:
     virtual ~EngineHost() = default;
@@ -21,6 +29,16 @@ public:
     virtual bool showsProgress() const { return true; }
     // A progress text for the progress row ("  Processing Line No.  30").
     virtual void progress(std::string_view text) = 0;
+    // The progress of the scanner's line loop, one call for every line
+    // read; by default its text goes to `progress` at once. A host may
+    // instead show only the latest line when it has a moment, so long as it
+    // shows it before anything else reaches its screen: before a stop, a
+    // failure or other progress, and at `lineProgressEnd`, which the scanner
+    // calls when its line loop ends.
+    virtual void lineProgress(LineStage stage, double lineNumber) {
+        if (showsProgress()) progress(lineProgressText(stage, lineNumber));
+    }
+    virtual void lineProgressEnd() {}
     // Called between steps; ends the run (does not return) when the user
     // asked to stop.
     virtual void stopCheck() = 0;

@@ -80,6 +80,11 @@ char capital(char c) { return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
 }  // namespace
 
 void foldAsBasicLoads(std::string& line) {
+    // Only small letters change: a line without any is left as it is.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    unsigned char small = 0;
+    for (std::size_t k = 0; k < line.size(); ++k) small |= static_cast<unsigned char>(bytes[k] - 'a') < 26 ? 1 : 0;
+    if (!small) return;
     std::size_t i = 0;
     const std::size_t n = line.size();
     while (i < n) {
@@ -124,8 +129,10 @@ int ProgramReader::readLine(std::string& line, std::size_t maxLength) {
     while (line.size() < maxLength && peek() >= 0) {
         const char* from = data_ + at_;
         std::size_t run = std::min(size_ - at_, maxLength - line.size());
-        std::size_t n = 0;
-        while (n < run && from[n] != '\r' && from[n] != '\n') ++n;
+        // The run ends at the first CR or LF in it.
+        std::size_t n = run;
+        if (const void* lf = std::memchr(from, '\n', n)) n = static_cast<std::size_t>(static_cast<const char*>(lf) - from);
+        if (const void* cr = std::memchr(from, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
         line.append(from, n);
         at_ += n;
         if (n < run) break;  // a line end

@@ -11,49 +11,56 @@ namespace symtally {
 
 namespace {
 
-std::size_t hashOf(const std::string& key) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (unsigned char c : key) h = (h ^ c) * 16777619u;
-    return h & (ReferenceTable::slotCount - 1);
+// Where a key's search starts among the slots: its bytes taken eight at a
+// time, mixed by multiplication; the top bits of the product choose.
+std::size_t hashOf(std::string_view key) {
+    constexpr std::uint64_t mixer = 0x9E3779B97F4A7C15u;
+    constexpr int slotBits = 12;
+    static_assert(ReferenceTable::slotCount == std::size_t{1} << slotBits);
+    std::uint64_t h = key.size();
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        word = (word << 8) | static_cast<unsigned char>(key[i]);
+        if (i % 8 == 7) {
+            h = (h ^ word) * mixer;
+            word = 0;
+        }
+    }
+    h = (h ^ word) * mixer;
+    return static_cast<std::size_t>(h >> (64 - slotBits));
 }
 
-}  // namespace
+// Keys are short: compared here rather than by a call for every look-up.
+bool sameKey(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
-void appendReferenceCell(std::string& references, double lineNumber) {
+// Writes the 5 characters of a line's reference cell at `cell`.
+void writeReferenceCell(char* cell, double lineNumber) {
+    std::fill(cell, cell + referenceCellWidth, ' ');
     if (lineNumber >= 0 && lineNumber < 100000 && lineNumber == static_cast<double>(static_cast<long>(lineNumber))) {
         // A whole line number: its digits, then blanks up to 5.
-        char cell[referenceCellWidth] = {' ', ' ', ' ', ' ', ' '};
         long n = static_cast<long>(lineNumber);
         int digits = n >= 10000 ? 5 : n >= 1000 ? 4 : n >= 100 ? 3 : n >= 10 ? 2 : 1;
         for (int i = digits - 1; i >= 0; --i, n /= 10) cell[i] = static_cast<char>('0' + n % 10);
-        references.append(cell, referenceCellWidth);
         return;
     }
-    references += referenceCell(lineNumber);
+    const std::string text = textOfNumber(lineNumber).substr(1);
+    text.copy(cell, std::min<std::size_t>(text.size(), referenceCellWidth));
 }
 
-std::string referenceCell(double lineNumber) {
-    std::string cell = textOfNumber(lineNumber).substr(1);
-    cell.resize(referenceCellWidth, ' ');
-    return cell;
-}
-
-void clearTable(ReferenceTable& table) {
-    for (int i = 0; i < table.symbolCount; ++i) table.store[static_cast<std::size_t>(i)] = ReferenceEntry{};
-    table.slots.fill(0);
-    table.symbolCount = 0;
-    table.referenceCount = 0;
-}
-
-int addReference(ReferenceTable& table, const std::string& key, double lineNumber) {
+int addReferenceCell(ReferenceTable& table, std::string_view key, std::string_view cell) {
     if (table.referenceCount >= maxReferenceCells) return failure::tableFull;
 
     // A key that is there already is found by its hash.
     std::size_t slot = hashOf(key);
     for (; table.slots[slot] != 0; slot = (slot + 1) & (ReferenceTable::slotCount - 1)) {
         ReferenceEntry& entry = table.store[static_cast<std::size_t>(table.slots[slot] - 1)];
-        if (entry.key == key) {
-            appendReferenceCell(entry.references, lineNumber);
+        if (sameKey(entry.key, key)) {
+            entry.references.append(cell);
             ++table.referenceCount;
             return 0;
         }
@@ -67,7 +74,7 @@ int addReference(ReferenceTable& table, const std::string& key, double lineNumbe
     const auto number = static_cast<std::int16_t>(table.symbolCount);
     auto first = table.order.begin();
     auto last = first + table.symbolCount;
-    auto at = std::lower_bound(first, last, key, [&table](std::int16_t n, const std::string& k) {
+    auto at = std::lower_bound(first, last, key, [&table](std::int16_t n, std::string_view k) {
         return table.store[static_cast<std::size_t>(n)].key < k;
     });
     // Move the later numbers up by one place and put the new one in the gap.
@@ -75,12 +82,38 @@ int addReference(ReferenceTable& table, const std::string& key, double lineNumbe
     *at = number;
     ReferenceEntry& entry = table.store[static_cast<std::size_t>(number)];
     entry.key = key;
-    entry.references.clear();
-    appendReferenceCell(entry.references, lineNumber);
+    entry.references.assign(cell);
     table.slots[slot] = static_cast<std::int16_t>(number + 1);
     ++table.symbolCount;
     ++table.referenceCount;
     return 0;
+}
+
+}  // namespace
+
+ReferenceCell referenceCellOf(double lineNumber) {
+    ReferenceCell cell;
+    writeReferenceCell(cell.text.data(), lineNumber);
+    return cell;
+}
+
+std::string referenceCell(double lineNumber) { return std::string(referenceCellOf(lineNumber).view()); }
+
+void clearTable(ReferenceTable& table) {
+    for (int i = 0; i < table.symbolCount; ++i) table.store[static_cast<std::size_t>(i)] = ReferenceEntry{};
+    table.slots.fill(0);
+    table.symbolCount = 0;
+    table.referenceCount = 0;
+}
+
+int addReference(ReferenceTable& table, std::string_view key, double lineNumber) {
+    char cell[referenceCellWidth];
+    writeReferenceCell(cell, lineNumber);
+    return addReferenceCell(table, key, std::string_view(cell, referenceCellWidth));
+}
+
+int addReference(ReferenceTable& table, std::string_view key, const ReferenceCell& cell) {
+    return addReferenceCell(table, key, cell.view());
 }
 
 }  // namespace symtally

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace symtally {
 
@@ -38,10 +39,15 @@ struct ReferenceTable {
 };
 
 // The reference cell of a line: its number without the sign blank,
-// left-justified in 5 characters (cut to 5).
+// left-justified in 5 characters (cut to 5). The scanner makes it once for
+// each line and adds every reference of the line with it.
+struct ReferenceCell {
+    std::array<char, referenceCellWidth> text{};
+    std::string_view view() const { return {text.data(), text.size()}; }
+};
+ReferenceCell referenceCellOf(double lineNumber);
+// The same as a text.
 std::string referenceCell(double lineNumber);
-// The same, appended to `references`.
-void appendReferenceCell(std::string& references, double lineNumber);
 
 // Empties every entry; both counts become 0.
 void clearTable(ReferenceTable& table);
@@ -50,6 +56,8 @@ void clearTable(ReferenceTable& table);
 // place in the order, an existing one gets the cell appended. Returns 0, or
 // failure::tableFull when a new key finds all 1,499 places taken or the
 // reference cells would exceed their bound (the table is left unchanged).
-int addReference(ReferenceTable& table, const std::string& key, double lineNumber);
+int addReference(ReferenceTable& table, std::string_view key, double lineNumber);
+// The same with the line's reference cell already made.
+int addReference(ReferenceTable& table, std::string_view key, const ReferenceCell& cell);
 
 }  // namespace symtally

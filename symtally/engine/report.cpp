@@ -1,8 +1,10 @@
 // The listing of the reference table on the printer.
 #include "symtally/engine/report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "symtally/engine/printing.h"
 #include "symtally/engine/numbers.h"
@@ -12,23 +14,24 @@ namespace symtally {
 namespace {
 
 constexpr std::size_t nameWidth = 12;
-constexpr std::size_t rowTextWidth = 63;
+constexpr std::size_t firstCellColumn = 16;
+constexpr std::size_t cellStep = referenceCellWidth + 2;  // each cell is followed by two blanks
+constexpr std::size_t referenceLineWidth = nameWidth + 3 + 63;
 
-std::string leftJustified(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
-
-// Piece c of row r: the 5 characters of the list for that cell, or nothing
-// when the list is shorter; each piece is followed by two blanks.
-std::string rowText(const std::string& references, int r) {
-    std::string row;
-    for (int c = 1; c <= cellsPerRow; ++c) {
-        std::size_t from = static_cast<std::size_t>(45 * (r - 1) + 5 * (c - 1));
-        if (from < references.size()) row += references.substr(from, referenceCellWidth);
-        row += "  ";
-    }
-    return row;
+// Reference line `r` (from 1) of a key: the name text in 12 columns, three
+// blanks, then up to nine cells of the list from cell 9 x (r - 1) on, each
+// followed by two blanks, all in a field of 63. Returns false, leaving
+// `line` as it was, when the list has no cell for the row.
+bool referenceLine(std::string& line, std::string_view name, const std::string& references, int r) {
+    const std::size_t from = static_cast<std::size_t>(cellsPerRow * (r - 1)) * referenceCellWidth;
+    if (from >= references.size()) return false;
+    const std::size_t to = std::min(references.size(), from + cellsPerRow * referenceCellWidth);
+    if (references.find_first_not_of(' ', from) >= to) return false;  // only blanks: nothing to show
+    line.assign(referenceLineWidth, ' ');
+    name.copy(line.data(), std::min(name.size(), nameWidth));
+    for (std::size_t at = from, column = firstCellColumn; at < to; at += referenceCellWidth, column += cellStep)
+        references.copy(line.data() + column - 1, referenceCellWidth, at);
+    return true;
 }
 
 // Form feed, page header with the next page number and an empty line: the
@@ -69,20 +72,19 @@ void startNewPage(EngineHost& host, EngineState& e, const std::string& programNa
 
 void printListing(EngineHost& host, EngineState& e, const std::string& programName) {
     const ReferenceTable& table = e.table;
+    std::string line;
     for (int i = 0; i < table.symbolCount; ++i) {
         const ReferenceEntry& entry = table.entry(i);
         host.stopCheck();
         for (int r = 1; r <= rowsPerKey; ++r) {
-            std::string name = " ";
+            std::string_view name = " ";
             if (r == 1) {
-                name = entry.key.substr(0, nameWidth);
-                if (host.showsProgress()) host.progress("  Printing Reference = " + name);
+                name = std::string_view(entry.key).substr(0, nameWidth);
+                if (host.showsProgress()) host.progress("  Printing Reference = " + std::string(name));
             }
-            std::string row = rowText(entry.references, r);
-            if (row.find_first_not_of(' ') == std::string::npos) break;
+            if (!referenceLine(line, name, entry.references, r)) break;
 
-            PrintLine(host, leftJustified(name, nameWidth) + "   " + leftJustified(row, rowTextWidth),
-                      place::printListingLine);
+            PrintLine(host, line, place::printListingLine);
             ++e.pageLines;
             if ((e.pageNumber == 1 && e.pageLines >= firstPageLines) ||
                 (e.pageNumber > 1 && e.pageLines >= laterPageLines))
@@ -193,29 +195,33 @@ void printBrokenJumps(EngineHost& host, EngineState& e, const std::string& progr
 
     // The summary starts the block on this page when it fits with the
     // table's header and first line; otherwise on a page of its own.
+    // (A new page's header is followed by an empty line already.)
     int used = linesOnPage(e);
     const int heading = 3 + (rangeNote.empty() ? 0 : 1) + (missingCount > 0 ? 4 : 0);
     if (used + heading > fullestPage) {
         printPageTop(host, e, programName);
         used = pageTopLines;
+    } else {
+        PrintLine(host, "", place::printBrokenJumps);
+        ++used;
     }
-    PrintLine(host, "", place::printBrokenJumps);
     PrintLine(host, std::string(77, '='), place::printBrokenJumps);
     PrintLine(host, summary, place::printBrokenJumps);
     if (!rangeNote.empty()) PrintLine(host, rangeNote, place::printBrokenJumps);
-    used += 3 + (rangeNote.empty() ? 0 : 1);
+    used += 2 + (rangeNote.empty() ? 0 : 1);
     if (missingCount == 0) return;
     PrintLine(host, "", place::printBrokenJumps);
     printJumpsHeader(host);
     used += 3;
 
     int rowsOnPage = 0;
+    std::string line;
     for (int m = 0; m < missingCount; ++m) {
         const ReferenceEntry& entry = table.entry(missing[static_cast<std::size_t>(m)]);
         host.stopCheck();
         for (int r = 1; r <= rowsPerKey; ++r) {
-            const std::string row = rowText(entry.references, r);
-            if (row.find_first_not_of(' ') == std::string::npos) break;
+            const std::string_view name = r == 1 ? std::string_view(entry.key) : " ";
+            if (!referenceLine(line, name, entry.references, r)) break;
             if (used + 1 > fullestPage) {
                 // A later page of the block: its header again, then an
                 // empty line, as the listing's later pages begin.
@@ -225,9 +231,7 @@ void printBrokenJumps(EngineHost& host, EngineState& e, const std::string& progr
                 used = pageTopLines + 3;
                 rowsOnPage = 0;
             }
-            const std::string name = r == 1 ? entry.key : " ";
-            PrintLine(host, leftJustified(name, nameWidth) + "   " + leftJustified(row, rowTextWidth),
-                      place::printBrokenJumps);
+            PrintLine(host, line, place::printBrokenJumps);
             ++used;
             if (++rowsOnPage % 5 == 0 && used + 1 <= fullestPage) {
                 PrintLine(host, "", place::printBrokenJumps);

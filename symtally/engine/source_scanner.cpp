@@ -3,6 +3,7 @@
 // every other character only ends the symbol being collected.
 #include "symtally/engine/source_scanner.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/text_file.h"
@@ -16,11 +17,43 @@ bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reserved words after which digits form line references.
-bool leadsToLineNumber(const std::string& word) {
+bool leadsToLineNumber(std::string_view word) {
     return word == "GOTO" || word == "GOSUB" || word == "THEN" || word == "ELSE" || word == "RESUME";
 }
 
 }  // namespace
+
+std::string lineProgressText(LineStage stage, double lineNumber) {
+    return (stage == LineStage::reading ? "  Reading Line No. " : "  Processing Line No. ") + textOfNumber(lineNumber);
+}
+
+SourceScanner::SourceScanner(EngineHost& host, EngineState& e) : host_(host), e_(e) {
+    // The search for letter c starts at its `letterStart` and ends at the
+    // first word of a greater first letter (at the latest the terminator);
+    // of the words it passes, only those that begin with c can stand where
+    // c does.
+    const ReservedWordList& words = e_.words;
+    std::size_t n = 0;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const auto letter = static_cast<std::size_t>(c - 'A');
+        candidatesFrom_[letter] = static_cast<std::int16_t>(n);
+        for (int i = words.letterStart[letter];; ++i) {
+            const std::string& w = words.word(i);
+            if (w.empty() || w[0] != c) {
+                if (!w.empty() && static_cast<unsigned char>(w[0]) > static_cast<unsigned char>(c)) break;
+                continue;
+            }
+            if (n == candidates_.size()) break;  // cannot happen: each word is a candidate of one letter
+            WordRole role = w == "DATA"            ? WordRole::data
+                            : w == "REM"           ? WordRole::rem
+                            : leadsToLineNumber(w) ? WordRole::lineReference
+                            : w == "ERASE"         ? WordRole::erase
+                                                   : WordRole::plain;
+            candidates_[n++] = Candidate{w, role, w.back() == '('};
+        }
+    }
+    candidatesFrom_[26] = static_cast<std::int16_t>(n);
+}
 
 namespace {
 
@@ -42,7 +75,6 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
                          const std::string& endingLineText) {
     const float beginning = numberOfText(beginningLineText);
     const float ending = numberOfText(endingLineText);
-    const bool showing = host_.showsProgress();
     pendingSymbol_.clear();
 
     while (!source.atEnd()) {
@@ -50,7 +82,7 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
         int code = source.readLine(line_, maxSourceLine);
         if (code != platform::fileError::none) {
             host_.failure(code, place::readSource);
-            return;
+            break;
         }
         ++e_.linesRead;
 
@@ -60,18 +92,19 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
         float number = b == 0 ? 0.0f : lineNumberOf(std::string_view(line_).substr(0, b));
 
         if (number < beginning) {
-            if (showing) host_.progress("  Reading Line No. " + textOfNumber(number));
+            host_.lineProgress(LineStage::reading, number);
             continue;
         }
-        if (number > ending) return;
+        if (number > ending) break;
         e_.scanned.note(number);
-        if (showing) host_.progress("  Processing Line No. " + textOfNumber(number));
+        host_.lineProgress(LineStage::processing, number);
 
         // A line whose statement is REM or ' is a comment as a whole.
         if (line_.compare(b, 3, "REM") == 0 || (b < line_.size() && line_[b] == '\'')) continue;
         lineNumber_ = number;
         scanCurrentLine(b);
     }
+    host_.lineProgressEnd();
 }
 
 void SourceScanner::scanLine(const std::string& line, float lineNumber) {
@@ -83,25 +116,24 @@ void SourceScanner::scanLine(const std::string& line, float lineNumber) {
 
 void SourceScanner::scanCurrentLine(std::size_t b) {
     lineRefMode_ = false;
-    arrayMark_.clear();
+    arrayMark_ = {};
     pendingSymbol_.clear();
+    cell_ = referenceCellOf(lineNumber_);
     position_ = b;
     characterLoop();
 }
 
 void SourceScanner::characterLoop() {
+    const char* const text = line_.data();
+    const std::size_t size = line_.size();
     for (;;) {
         ++position_;
-        if (position_ > line_.size()) {
+        if (position_ > size) {
             recordPending();
             return;
         }
-        const char c = line_[position_ - 1];
+        const char c = text[position_ - 1];
 
-        if (c == '\'') {  // the rest of the line is a comment
-            recordPending();
-            return;
-        }
         if (isCapital(c)) {
             if (!wordRule(c)) return;
             continue;
@@ -113,6 +145,10 @@ void SourceScanner::characterLoop() {
             continue;
         }
         if (c == ' ') continue;  // a blank does not end a symbol
+        if (c == '\'') {         // the rest of the line is a comment
+            recordPending();
+            return;
+        }
 
         if (c != ',') lineRefMode_ = false;
         switch (c) {
@@ -131,7 +167,7 @@ void SourceScanner::characterLoop() {
         case '&':
             // &H1F, &O17: the token is collected and thrown away.
             recordPending();
-            pendingSymbol_ = "&";
+            pendingSymbol_.assign(1, '&');
             break;
         case '$':
         case '!':
@@ -142,7 +178,7 @@ void SourceScanner::characterLoop() {
         default:
             if (c == '(' && !pendingSymbol_.empty()) pendingSymbol_ += '(';
             recordPending();
-            if (c != ',') arrayMark_.clear();
+            if (c != ',') arrayMark_ = {};
             break;
         }
     }
@@ -150,63 +186,82 @@ void SourceScanner::characterLoop() {
 
 bool SourceScanner::wordRule(char c) {
     lineRefMode_ = false;
-    const ReservedWordList& words = e_.words;
-    for (int i = words.letterStart[static_cast<std::size_t>(c - 'A')];; ++i) {
-        const std::string& w = words.word(i);
-        if (w.empty()) continue;
-        // The words of one letter stand together; a greater first letter
-        // (at the latest the terminator "\") ends the search.
-        if (static_cast<unsigned char>(w[0]) > static_cast<unsigned char>(c)) break;
-        if (line_.compare(position_ - 1, w.size(), w) != 0) continue;
-
-        if (w.back() == '(') return reservedWord(w);
-        std::size_t after = position_ - 1 + w.size();
-        if (after < line_.size() && (isDigit(line_[after]) || isCapital(line_[after]))) break;  // TO in TOTAL
+    const std::size_t at = position_ - 1;  // where c stands
+    const std::string_view rest = std::string_view(line_).substr(at);
+    const auto letter = static_cast<std::size_t>(c - 'A');
+    // The first word of the list that stands here decides. Every candidate
+    // begins with c; most differ in their second letter.
+    for (auto k = static_cast<std::size_t>(candidatesFrom_[letter]); k < static_cast<std::size_t>(candidatesFrom_[letter + 1]); ++k) {
+        const Candidate& w = candidates_[k];
+        if (w.word.size() > rest.size()) continue;
+        std::size_t same = 1;
+        while (same < w.word.size() && rest[same] == w.word[same]) ++same;
+        if (same < w.word.size()) continue;
+        if (!w.endsWithParenthesis) {
+            const std::size_t after = w.word.size();
+            if (after < rest.size() && (isDigit(rest[after]) || isCapital(rest[after]))) break;  // TO in TOTAL
+        }
         return reservedWord(w);
     }
     nameRule(c);
     return true;
 }
 
-bool SourceScanner::reservedWord(const std::string& word) {
+bool SourceScanner::reservedWord(const Candidate& word) {
     recordPending();
-    if (word == "DATA") {
+    switch (word.role) {
+    case WordRole::data: {
         // The data items are skipped up to the next statement.
         std::size_t colon = line_.find(':', position_ - 1);
         if (colon == std::string::npos) return false;
         position_ = colon + 1;
         return true;
     }
-    if (word == "REM") return false;
-    if (leadsToLineNumber(word)) lineRefMode_ = true;
-    arrayMark_ = word == "ERASE" ? "(" : "";
-    position_ += word.size() - 1;
+    case WordRole::rem:
+        return false;
+    case WordRole::lineReference:
+        lineRefMode_ = true;
+        break;
+    default:
+        break;
+    }
+    arrayMark_ = word.role == WordRole::erase ? "(" : "";
+    position_ += word.word.size() - 1;
     return true;
 }
 
-void SourceScanner::nameRule(char c) {
-    pendingSymbol_ += c;
-    for (int taken = 0; taken < maxNameTail && position_ < line_.size(); ++taken) {
-        char next = line_[position_];
-        if (!isDigit(next) && !isCapital(next)) break;
-        pendingSymbol_ += next;
-        ++position_;
-    }
+void SourceScanner::nameRule(char) {
+    // The letter at the position and the letters and digits that follow it,
+    // at most maxNameTail of them.
+    const std::size_t from = position_;
+    const std::size_t limit = std::min(line_.size(), from + maxNameTail);
+    std::size_t end = from;
+    while (end < limit && (isDigit(line_[end]) || isCapital(line_[end]))) ++end;
+    pendingSymbol_.append(line_, from - 1, end - from + 1);
+    position_ = end;
 }
 
 void SourceScanner::recordPending() {
     if (pendingSymbol_.empty()) return;
-    std::string key;
-    if (pendingSymbol_ >= "A") {
-        key = pendingSymbol_ + arrayMark_;
-    } else if (pendingSymbol_ >= "0") {
-        std::string padded = "    " + pendingSymbol_;
-        key = padded.substr(padded.size() - 5);
+    std::string_view key;
+    char padded[5];
+    const auto first = static_cast<unsigned char>(pendingSymbol_[0]);
+    if (first >= 'A') {
+        // It begins with a letter (compared as text, not less than "A").
+        if (!arrayMark_.empty()) pendingSymbol_ += arrayMark_;
+        key = pendingSymbol_;
+    } else if (first >= '0') {
+        // A line number: the last 5 characters of four blanks and the digits.
+        const std::size_t n = pendingSymbol_.size();
+        const std::size_t digits = std::min<std::size_t>(n, sizeof padded);
+        std::fill(padded, padded + sizeof padded - digits, ' ');
+        pendingSymbol_.copy(padded + sizeof padded - digits, digits, n - digits);
+        key = std::string_view(padded, sizeof padded);
     }
     // Anything else began with "&" and is thrown away.
     if (!key.empty()) {
-        if (recordedKeys) recordedKeys->push_back(key);
-        int code = addReference(e_.table, key, lineNumber_);
+        if (recordedKeys) recordedKeys->emplace_back(key);
+        int code = addReference(e_.table, key, cell_);
         if (code != 0) host_.failure(code, place::addReference);
     }
     pendingSymbol_.clear();

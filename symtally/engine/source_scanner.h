@@ -2,7 +2,10 @@
 // adds every symbol and every line reference of the requested range to the
 // reference table.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "symtally/engine/engine_host.h"
@@ -16,7 +19,9 @@ inline constexpr int maxNameTail = 249;            // characters a name takes af
 
 class SourceScanner {
 public:
-    SourceScanner(EngineHost& host, EngineState& e) : host_(host), e_(e) {}
+    // The reserved words of `e` must stay as they are while the scanner
+    // lives: it finds them through an index of its own.
+    SourceScanner(EngineHost& host, EngineState& e);
 
     // The line loop: reads `source` until it ends or a line lies beyond
     // the ending line; counts every line read in `linesRead`.
@@ -40,19 +45,34 @@ public:
     std::vector<std::string>* recordedKeys = nullptr;
 
 private:
+    // What a reserved word makes the scanner do besides ending a symbol.
+    enum class WordRole : std::uint8_t { plain, data, rem, lineReference, erase };
+    struct Candidate {
+        std::string_view word;
+        WordRole role = WordRole::plain;
+        bool endsWithParenthesis = false;
+    };
+
     void characterLoop();
     bool wordRule(char c);  // false: go on with the next line
     void nameRule(char c);
-    bool reservedWord(const std::string& word);
+    bool reservedWord(const Candidate& word);
 
     EngineHost& host_;
     EngineState& e_;
     float lineNumber_ = 0;
+    ReferenceCell cell_;  // the reference cell of `lineNumber_`
     std::string line_;
     std::size_t position_ = 0;  // from 1; 0 stands before the first character
     std::string pendingSymbol_;
     bool lineRefMode_ = false;
-    std::string arrayMark_;
+    std::string_view arrayMark_;  // empty or "("
+
+    // The reserved words that the search from `letterStart` can find at a
+    // letter, in the order it tries them: for letter L (0 for A),
+    // candidates_[candidatesFrom_[L]] up to candidatesFrom_[L + 1].
+    std::array<Candidate, maxReservedWords + 1> candidates_{};
+    std::array<std::int16_t, 27> candidatesFrom_{};
 };
 
 }  // namespace symtally

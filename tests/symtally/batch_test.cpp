@@ -138,6 +138,31 @@ TEST(Check, ListsTheBrokenJumpsInBatchAndDialogRunsAlike) {
     EXPECT_EQ(dialog.printed, batch.printed);
 }
 
+// A classic program that jumps to 57 different lines, one of which (610
+// GOTO 540) it lacks: that one alone is reported.
+TEST(Check, FindsTheBrokenJumpOfARealProgram) {
+    BatchRun r;
+    r.put('A', "TALLYOPT");
+    r.put('A', "SPLAT.BAS");
+    ASSERT_EQ(r.batch({"--check", "SPLAT.BAS"}), 0) << r.errors;
+    const std::size_t block = r.printed.find("Broken Jumps:");
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_EQ(r.printed.substr(block, r.printed.find('\f', block) - block),
+              "Broken Jumps:                 Missing Line Numbers:  1 \r\n"
+              "\r\n"
+              "Missing Line:  Referenced by Line Number:\r\n"
+              "------------   " + std::string(62, '-') + "\r\n"
+              "  540          610" + std::string(60, ' ') + "\r\n");
+    // Every other of the 57 lines it jumps to is there.
+    const std::string listing = r.printed.substr(0, block);
+    int targets = 0;
+    for (std::size_t at = listing.find("\r\n"); at != std::string::npos; at = listing.find("\r\n", at + 2)) {
+        const std::string key = listing.substr(at + 2, 5);
+        targets += key.size() == 5 && key[0] == ' ' && key[4] >= '0' && key[4] <= '9' && key.find_first_not_of(' ') != 0;
+    }
+    EXPECT_EQ(targets, 57);
+}
+
 TEST(Check, WithoutCheckTheListingIsUnchanged) {
     BatchRun with, without;
     for (BatchRun* r : {&with, &without}) {

@@ -1,0 +1,118 @@
+// The engine's host on the interactive screen shows the scanner's lines
+// only as often as anyone can read them. Whenever the screen can be seen
+// (a stop, a failure in the error trap, the end of the scan) it must be the
+// screen that showing every line leaves.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/byte_file.h"
+#include "platform/drives.h"
+#include "platform/pc.h"
+#include "platform/printer.h"
+#include "symtally/engine/engine_state.h"
+#include "symtally/engine/source_scanner.h"
+#include "symtally/shell/reserved_word_file.h"
+#include "symtally/shell/screen_engine_host.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_folder.h"
+
+namespace symtally {
+namespace {
+
+// A keyboard on which a key is waiting from the `keyAt`-th look on.
+class KeyAtLook : public platform::Keyboard {
+public:
+    explicit KeyAtLook(int keyAt) : keyAt_(keyAt) {}
+    platform::Key readKey() override { return platform::Key::character('x'); }
+    bool keyWaiting() override { return ++looks_ >= keyAt_; }
+    void discardTypeAhead() override {}
+
+private:
+    int keyAt_;
+    int looks_ = 0;
+};
+
+// The screen as the scanner's steps have it: every line shown as it is read.
+class EveryLineHost : public ScreenEngineHost {
+public:
+    using ScreenEngineHost::ScreenEngineHost;
+    void lineProgress(LineStage stage, double lineNumber) override { EngineHost::lineProgress(stage, lineNumber); }
+};
+
+struct Outcome {
+    std::string screen;  // the 25 rows and the cursor
+    std::string events;
+    bool ended = false;  // the program ended during the scan
+};
+
+template <typename Host>
+Outcome scan(const std::string& source, int keyAt, const std::string& beginning) {
+    test_support::ScratchFolder folder{"screen-host"};
+    KeyAtLook keys(keyAt);
+    platform::Pc pc{keys};
+    platform::Clock::parseStart("12-05-1983 10:15:20", pc.clock, true);
+    platform::Drives drives;
+    drives.map('A', folder.path().string());
+    platform::Printer printer((folder.path() / "print.prn").string(), {});
+    Symtally s{pc, printer, drives, {}};
+    test_support::writeFile(folder.path() / "TALLYWDS.DAT", test_support::readFile(DELIVERED_WORDS_FILE));
+    test_support::writeFile(folder.path() / "PROG.BAS", source);
+    auto engine = std::make_unique<EngineState>();
+    LoadReservedWords(s, engine->words);
+
+    Outcome outcome;
+    platform::ByteFileReader file;
+    EXPECT_EQ(file.open(drives, 'A', "PROG.BAS"), 0);
+    ProgramReader program(file);
+    Host host(s);
+    try {
+        SourceScanner(host, *engine).scan(program, beginning, "65529");
+    } catch (const platform::ProgramEnd&) {
+        outcome.ended = true;
+    }
+    for (int row = 0; row < platform::TextScreen::rows; ++row) outcome.screen += pc.screen.rowText(row) + "\n";
+    outcome.screen += "cursor " + std::to_string(pc.screen.cursorRow()) + "," + std::to_string(pc.screen.cursorCol());
+    for (const std::string& event : pc.events()) outcome.events += event + "\n";
+    return outcome;
+}
+
+TEST(ScreenEngineHost, LeavesTheScreenThatShowingEveryLineLeaves) {
+    // 400 lines of one name each; with eight new names a line, the table
+    // fills at line 188 and the error trap ends the program.
+    std::string lines, crowded;
+    for (int n = 1; n <= 400; ++n) {
+        lines += std::to_string(n * 10) + " A=A+1\r\n";
+        crowded += std::to_string(n * 10) + " ";
+        for (int k = 0; k < 8; ++k) crowded += "V" + std::to_string(n * 8 + k) + "=0:";
+        crowded += "\r\n";
+    }
+    struct Case {
+        const char* what;
+        const std::string& source;
+        int keyAt;  // the look for a key at which one is waiting
+        const char* beginning;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a key before the first line", lines, 1, "0", true},
+        {"a key before the second line", lines, 2, "0", true},
+        {"a key while lines are processed", lines, 301, "0", true},
+        {"a key while lines are read and passed over", lines, 301, "3500", true},
+        {"the end of the program", lines, 1000, "0", false},
+        {"the end of the program, no line processed", lines, 1000, "99999", false},
+        {"the error trap", crowded, 1000, "0", true},
+    };
+    for (const Case& c : cases) {
+        const Outcome expected = scan<EveryLineHost>(c.source, c.keyAt, c.beginning);
+        const Outcome shown = scan<ScreenEngineHost>(c.source, c.keyAt, c.beginning);
+        EXPECT_EQ(expected.ended, c.ends) << c.what;
+        EXPECT_EQ(shown.ended, c.ends) << c.what;
+        EXPECT_EQ(shown.screen, expected.screen) << c.what;
+        EXPECT_EQ(shown.events, expected.events) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace symtally
