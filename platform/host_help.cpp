@@ -43,13 +43,13 @@ constexpr const char* keyScriptText =
     "and <Ahead> types the key after it ahead, before the program waits for it.\n"
     "No real time passes: the clock moves one tick each time it is read.\n";
 
-constexpr const char* screenFileText =
+constexpr const char* screenFileHelp =
     "\n"
     "Screen file (--screen), written at every end: 25 rows as UTF-8 text, then\n"
     "'cursor ROW COL shown|hidden' (from 1), then the 25 rows of attribute bytes\n"
     "in hexadecimal.\n";
 
-constexpr const char* eventsFileText =
+constexpr const char* eventsFileHelp =
     "\n"
     "Events file (--events), one line each: 'tone FREQ TICKS', 'beep',\n"
     "'settime HH:MM:SS', 'exec PATH' (written before the other program starts),\n"
@@ -89,8 +89,8 @@ std::string hostHelpText(const HostSpec& spec) {
     replaceAll(text, "@DRIVE@", spec.driveIs);
 
     if (spec.options & optKeys) text += keyScriptText;
-    if (spec.options & optScreen) text += screenFileText;
-    if (spec.options & optEvents) text += eventsFileText;
+    if (spec.options & optScreen) text += screenFileHelp;
+    if (spec.options & optEvents) text += eventsFileHelp;
 
     text += "\nExit status: as the program ends (0 normally); 1 after a stop ('Break') or\n"
             "a failure of the host; 2 for a bad option (the program does not start)";

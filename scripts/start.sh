@@ -5,7 +5,15 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-packages.sh $(cat scripts/build-packages.txt)
-cmake --preset programs >/dev/null
-cmake --build --preset programs -j"$(nproc)"
+if [ -f build/CMakeCache.txt ]; then
+    # Configured before (by this script or by the tests' build): the
+    # programs are brought up to date as they were configured.
+    cmake --build build -j"$(nproc)" --target symtally dirmend tagn
+else
+    # A first start: the programs alone, each library compiled as one unit
+    # and without debug information, which takes a fraction of the time.
+    cmake --preset programs >/dev/null
+    cmake --build --preset programs -j"$(nproc)"
+fi
 cd examples
 exec ../build/bin/symtally --printer ../symtally.prn "$@"

@@ -10,4 +10,11 @@ struct RunEntry {
     std::string endingLineText;
 };
 
+// A line number answer as an entry keeps it: left-justified in exactly 5.
+inline std::string lineText(const std::string& answer) {
+    std::string text = answer.substr(0, 5);
+    text.resize(5, ' ');
+    return text;
+}
+
 }  // namespace symtally

@@ -67,12 +67,6 @@ bool openOnSomeDrive(const platform::Drives& drives, const char* name, platform:
     return false;
 }
 
-std::string lineText(const std::string& answer) {
-    std::string text = answer.substr(0, 5);
-    text.resize(5, ' ');
-    return text;
-}
-
 bool allDigits(const std::string& text) {
     return !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
 }

@@ -22,13 +22,6 @@ constexpr const char* changeHint = "24,Press ESC to change ...";
 
 enum class Step { drive, name, beginningLine, endingLine, listComplete };
 
-// A line number as the entry keeps it: left-justified in exactly 5.
-std::string lineText(const std::string& answer) {
-    std::string text = answer.substr(0, 5);
-    text.resize(5, ' ');
-    return text;
-}
-
 // Returns the drive prefix ("A:" to "D:") of the programs; back ends the
 // program.
 std::string askDrive(Symtally& s) {
