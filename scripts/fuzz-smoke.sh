@@ -13,7 +13,7 @@ set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$repo/build-fuzz"}
 seconds=${2:-12}
-targets="key_script_fuzz symtally_data_fuzz symtally_scanner_fuzz tagn_fuzz dirmend_fuzz"
+targets="key_script_fuzz symtally_data_fuzz symtally_scanner_fuzz symtally_tokenized_fuzz tagn_fuzz dirmend_fuzz"
 
 generator=""
 if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi

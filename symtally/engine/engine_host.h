@@ -27,18 +27,19 @@ public:
     // Whether progress texts are shown at all; a host without a screen says
     // no, and the engine does not build them.
     virtual bool showsProgress() const { return true; }
-    // A progress text for the progress row ("  Processing Line No.  30").
+    // A progress text for the progress row ("  Printing Reference = A").
+    // The engine reports every step; a host may show only the latest one
+    // when it has a moment, so long as it shows it before anything else
+    // reaches its screen: before a stop, a failure or the time of day, and
+    // at `progressEnd`, which the engine calls when the scan and when the
+    // listing of the table end.
     virtual void progress(std::string_view text) = 0;
     // The progress of the scanner's line loop, one call for every line
-    // read; by default its text goes to `progress` at once. A host may
-    // instead show only the latest line when it has a moment, so long as it
-    // shows it before anything else reaches its screen: before a stop, a
-    // failure or other progress, and at `lineProgressEnd`, which the scanner
-    // calls when its line loop ends.
+    // read; by default its text goes to `progress`.
     virtual void lineProgress(LineStage stage, double lineNumber) {
         if (showsProgress()) progress(lineProgressText(stage, lineNumber));
     }
-    virtual void lineProgressEnd() {}
+    virtual void progressEnd() {}
     // Called between steps; ends the run (does not return) when the user
     // asked to stop.
     virtual void stopCheck() = 0;

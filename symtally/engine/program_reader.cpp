@@ -5,33 +5,71 @@
 #include <cstring>
 
 #include "platform/text_file.h"
+#include "symtally/engine/tokenized_program.h"
 
 namespace symtally {
 
 namespace {
 constexpr std::size_t blockSize = 64 * 1024;
 constexpr char endOfFileMark = 26;
+// BASIC holds at most 64 KB of program; a file in the binary form is read
+// up to this size, and a program that goes on beyond it is listed as if the
+// file ended there.
+constexpr std::size_t maxTokenizedFile = 1024 * 1024;
 }  // namespace
 
 ProgramReader::ProgramReader(platform::ByteFileReader& file)
-    : file_(file), buffer_(std::make_unique<char[]>(blockSize)) {}
+    : file_(file), buffer_(std::make_unique<char[]>(blockSize)), data_(buffer_.get()) {}
+
+void ProgramReader::endAtMark() {
+    // The text ends at the first byte 26: nothing after it is ever read.
+    if (const void* mark = std::memchr(data_, endOfFileMark, size_)) {
+        size_ = static_cast<std::size_t>(static_cast<const char*>(mark) - data_);
+        ended_ = true;
+    }
+}
 
 bool ProgramReader::fill() {
     if (ended_) return false;
     int error = platform::fileError::none;
     size_ = file_.read(buffer_.get(), blockSize, error);
+    data_ = buffer_.get();
     at_ = 0;
     if (error != platform::fileError::none) readFailed_ = true;
-    // The text ends at the first byte 26: nothing after it is ever read.
-    if (const void* mark = std::memchr(buffer_.get(), endOfFileMark, size_)) {
-        size_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.get());
-        ended_ = true;
+    if (!started_) {
+        started_ = true;
+        if (size_ > 0 && isTokenizedProgram(static_cast<unsigned char>(buffer_[0]))) readTokenized();
     }
+    endAtMark();
     if (size_ == 0) {
         ended_ = true;
         return false;
     }
     return true;
+}
+
+void ProgramReader::readTokenized() {
+    std::string bytes(buffer_.get(), size_);
+    while (!readFailed_ && bytes.size() < maxTokenizedFile) {
+        int error = platform::fileError::none;
+        const std::size_t n = file_.read(buffer_.get(), std::min(blockSize, maxTokenizedFile - bytes.size()), error);
+        if (error != platform::fileError::none) readFailed_ = true;
+        if (n == 0) break;
+        bytes.append(buffer_.get(), n);
+    }
+    std::string program = bytes;
+    if (static_cast<unsigned char>(program[0]) == protectedProgramMark) decipherProtectedProgram(program);
+    TokenizedListing listing = listTokenizedProgram(program);
+    if (listing.lines == 0 && !listing.ended) {
+        // No program in the binary form after all: the bytes read so far are
+        // text, and the rest of the file follows them as usual.
+        listed_ = std::move(bytes);
+    } else {
+        listed_ = std::move(listing.text);
+        ended_ = true;
+    }
+    data_ = listed_.data();
+    size_ = listed_.size();
 }
 
 namespace {
@@ -89,7 +127,7 @@ int ProgramReader::readLine(std::string& line, std::size_t maxLength) {
     if (atEnd()) return readFailed_ ? platform::fileError::ioError : platform::fileError::pastEnd;
     // Whole runs of the buffer at a time, up to a line end or the length.
     while (line.size() < maxLength && peek() >= 0) {
-        const char* from = buffer_.get() + at_;
+        const char* from = data_ + at_;
         std::size_t run = std::min(size_ - at_, maxLength - line.size());
         // The run ends at the first CR or LF in it.
         std::size_t n = run;

@@ -5,6 +5,11 @@
 // Each line is read as BASIC holds it after loading the text: letters
 // outside string literals, remarks and DATA items are folded to capitals (a
 // program that BASIC itself saved as text is read unchanged).
+//
+// A file whose first byte is FFh or FEh holds a program in BASIC's binary or
+// protected form: it is read whole and its lines are the text that BASIC
+// would list for it, read from then on like a text program. When not one
+// line of it can be decoded and it has no end mark, it is read as text.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -33,14 +38,19 @@ public:
 
 private:
     bool fill();  // more bytes into the buffer; false at the end of the file
+    void readTokenized();  // the whole program in the binary or protected form
+    void endAtMark();      // the text ends at its first byte 26
     int peek() {
         if (at_ == size_ && !fill()) return -1;
-        return static_cast<unsigned char>(buffer_[at_]);
+        return static_cast<unsigned char>(data_[at_]);
     }
 
     platform::ByteFileReader& file_;
     std::unique_ptr<char[]> buffer_;
+    std::string listed_;           // a tokenised program as it lists
+    const char* data_ = nullptr;   // the bytes being read: buffer_ or listed_
     std::size_t at_ = 0, size_ = 0;
+    bool started_ = false;     // the first block has been read
     bool ended_ = false;       // the file, or a byte 26, has ended the text
     bool readFailed_ = false;  // the host failed to read
 };

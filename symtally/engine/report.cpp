@@ -92,6 +92,7 @@ void printListing(EngineHost& host, EngineState& e, const std::string& programNa
             if (e.pageLines % 5 == 0) PrintLine(host, "", place::printListingLine);
         }
     }
+    host.progressEnd();
 }
 
 void printStatistics(EngineHost& host, const EngineState& e, const std::string& beginningLineText,

@@ -104,7 +104,7 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
         lineNumber_ = number;
         scanCurrentLine(b);
     }
-    host_.lineProgressEnd();
+    host_.progressEnd();
 }
 
 void SourceScanner::scanLine(const std::string& line, float lineNumber) {

@@ -8,58 +8,65 @@
 namespace symtally {
 
 namespace {
-constexpr double lineShowInterval = 1 / platform::ticksPerSecond;
+constexpr double showInterval = 1 / platform::ticksPerSecond;
 }  // namespace
 
-void ScreenEngineHost::showPendingLine() {
-    if (!linePending_) return;
-    linePending_ = false;
-    progress(lineProgressText(pendingStage_, pendingNumber_));
-}
-
-void ScreenEngineHost::progress(std::string_view text) {
-    showPendingLine();
+void ScreenEngineHost::showPending() {
+    if (pending_ == Pending::none) return;
     std::string message = "11,";
-    message += text;
+    if (pending_ == Pending::line)
+        message += lineProgressText(pendingStage_, pendingNumber_);
+    else
+        message += pendingText_;
+    pending_ = Pending::none;
     ShowMessage(s_, message);
 }
 
-void ScreenEngineHost::lineProgress(LineStage stage, double lineNumber) {
-    linePending_ = true;
-    pendingStage_ = stage;
-    pendingNumber_ = lineNumber;
+void ScreenEngineHost::showIfDue() {
     const double now = platform::hostSeconds();
-    if (now >= nextShow_) {
-        showPendingLine();
-        nextShow_ = now + lineShowInterval;
-    }
+    if (now < nextShow_) return;
+    showPending();
+    nextShow_ = now + showInterval;
 }
 
-void ScreenEngineHost::lineProgressEnd() { showPendingLine(); }
+void ScreenEngineHost::progress(std::string_view text) {
+    pending_ = Pending::text;
+    pendingText_.assign(text);
+    showIfDue();
+}
+
+void ScreenEngineHost::lineProgress(LineStage stage, double lineNumber) {
+    pending_ = Pending::line;
+    pendingStage_ = stage;
+    pendingNumber_ = lineNumber;
+    showIfDue();
+}
+
+void ScreenEngineHost::progressEnd() { showPending(); }
 
 void ScreenEngineHost::stopCheck() {
-    if (!linePending_) return KeyStop(s_);
-    // A stop leaves the last line read on the screen, as it would have
-    // been all along.
+    if (pending_ == Pending::none) return KeyStop(s_);
+    // A stop leaves the latest progress on the screen, as showing every
+    // step would have.
     bool waiting = false;
     try {
         waiting = s_.pc.keyboard().keyWaiting();
     } catch (...) {  // the program ends here (a signal)
-        showPendingLine();
+        showPending();
         throw;
     }
     if (!waiting) return;
-    showPendingLine();
+    showPending();
     KeyStop(s_);
 }
 
 FailureDecision ScreenEngineHost::failure(int code, int place, const std::string& sourceName) {
-    showPendingLine();
+    showPending();
     return ErrorTrap(s_, code, place, sourceName);
 }
 
 std::string ScreenEngineHost::timeOfDay() {
-    showPendingLine();
+    showPending();
     return s_.pc.clock.time();
 }
 

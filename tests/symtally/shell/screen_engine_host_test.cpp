@@ -1,7 +1,7 @@
-// The engine's host on the interactive screen shows the scanner's lines
-// only as often as anyone can read them. Whenever the screen can be seen
-// (a stop, a failure in the error trap, the end of the scan) it must be the
-// screen that showing every line leaves.
+// The engine's host on the interactive screen shows the engine's progress
+// only as often as anyone can read it. Whenever the screen can be seen (a
+// stop, a failure in the error trap, the end of the scan or the listing) it
+// must be the screen that showing every step leaves.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +12,7 @@
 #include "platform/pc.h"
 #include "platform/printer.h"
 #include "symtally/engine/engine_state.h"
-#include "symtally/engine/source_scanner.h"
+#include "symtally/engine/program_listing.h"
 #include "symtally/shell/reserved_word_file.h"
 #include "symtally/shell/screen_engine_host.h"
 #include "tests/support/files.h"
@@ -34,10 +34,15 @@ private:
     int looks_ = 0;
 };
 
-// The screen as the scanner's steps have it: every line shown as it is read.
-class EveryLineHost : public ScreenEngineHost {
+// The screen as the engine's steps have it: every line and every key shown
+// as it comes.
+class EveryStepHost : public ScreenEngineHost {
 public:
     using ScreenEngineHost::ScreenEngineHost;
+    void progress(std::string_view text) override {
+        ScreenEngineHost::progress(text);
+        progressEnd();
+    }
     void lineProgress(LineStage stage, double lineNumber) override { EngineHost::lineProgress(stage, lineNumber); }
 };
 
@@ -48,7 +53,7 @@ struct Outcome {
 };
 
 template <typename Host>
-Outcome scan(const std::string& source, int keyAt, const std::string& beginning) {
+Outcome list(const std::string& source, int keyAt, const std::string& beginning) {
     test_support::ScratchFolder folder{"screen-host"};
     KeyAtLook keys(keyAt);
     platform::Pc pc{keys};
@@ -68,7 +73,7 @@ Outcome scan(const std::string& source, int keyAt, const std::string& beginning)
     ProgramReader program(file);
     Host host(s);
     try {
-        SourceScanner(host, *engine).scan(program, beginning, "65529");
+        PrintProgramListing(host, *engine, program, RunEntry{"PROG.BAS", beginning, "65529"});
     } catch (const platform::ProgramEnd&) {
         outcome.ended = true;
     }
@@ -78,12 +83,17 @@ Outcome scan(const std::string& source, int keyAt, const std::string& beginning)
     return outcome;
 }
 
-TEST(ScreenEngineHost, LeavesTheScreenThatShowingEveryLineLeaves) {
-    // 400 lines of one name each; with eight new names a line, the table
-    // fills at line 188 and the error trap ends the program.
+TEST(ScreenEngineHost, LeavesTheScreenThatShowingEveryStepLeaves) {
+    // 300 lines and as many keys, of one reference line each, the last
+    // without a page break after it. A key is looked for after the title,
+    // before each line and before each key of the listing. With eight new
+    // names a line, the table fills at line 188 and the error trap ends the
+    // program.
     std::string lines, crowded;
+    for (int n = 1; n <= 300; ++n) {
+        lines += std::to_string(n * 10) + " A" + std::to_string(n) + "=A" + std::to_string(n) + "+1\r\n";
+    }
     for (int n = 1; n <= 400; ++n) {
-        lines += std::to_string(n * 10) + " A=A+1\r\n";
         crowded += std::to_string(n * 10) + " ";
         for (int k = 0; k < 8; ++k) crowded += "V" + std::to_string(n * 8 + k) + "=0:";
         crowded += "\r\n";
@@ -96,17 +106,18 @@ TEST(ScreenEngineHost, LeavesTheScreenThatShowingEveryLineLeaves) {
         bool ends;
     };
     const Case cases[] = {
-        {"a key before the first line", lines, 1, "0", true},
-        {"a key before the second line", lines, 2, "0", true},
-        {"a key while lines are processed", lines, 301, "0", true},
-        {"a key while lines are read and passed over", lines, 301, "3500", true},
-        {"the end of the program", lines, 1000, "0", false},
-        {"the end of the program, no line processed", lines, 1000, "99999", false},
-        {"the error trap", crowded, 1000, "0", true},
+        {"a key after the title", lines, 1, "0", true},
+        {"a key before the first line", lines, 2, "0", true},
+        {"a key while lines are processed", lines, 201, "0", true},
+        {"a key while lines are read and passed over", lines, 201, "2500", true},
+        {"a key while the keys are listed", lines, 450, "0", true},
+        {"the end of the listing", lines, 2000, "0", false},
+        {"the end of the listing, no line processed", lines, 2000, "99999", false},
+        {"the error trap", crowded, 2000, "0", true},
     };
     for (const Case& c : cases) {
-        const Outcome expected = scan<EveryLineHost>(c.source, c.keyAt, c.beginning);
-        const Outcome shown = scan<ScreenEngineHost>(c.source, c.keyAt, c.beginning);
+        const Outcome expected = list<EveryStepHost>(c.source, c.keyAt, c.beginning);
+        const Outcome shown = list<ScreenEngineHost>(c.source, c.keyAt, c.beginning);
         EXPECT_EQ(expected.ended, c.ends) << c.what;
         EXPECT_EQ(shown.ended, c.ends) << c.what;
         EXPECT_EQ(shown.screen, expected.screen) << c.what;

@@ -1,0 +1,43 @@
+// Programs in BASIC's binary and protected forms: the input is a file's
+// bytes after its first byte, listed both as the binary form and, once
+// deciphered, as the protected form. The listing must hold only whole lines,
+// each showing at most 255 characters after its number, and nothing may be
+// read outside the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "symtally/engine/tokenized_program.h"
+
+namespace {
+
+void check(const symtally::TokenizedListing& listing) {
+    int lines = 0;
+    std::size_t from = 0;
+    for (std::size_t end; (end = listing.text.find("\r\n", from)) != std::string::npos; from = end + 2) {
+        const std::size_t blank = listing.text.find(' ', from);
+        if (blank == std::string::npos || blank > end) continue;  // a CR LF inside a line
+        if (end - blank - 1 > 255) std::abort();
+        ++lines;
+    }
+    if (from != listing.text.size() || lines < listing.lines) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string file(1, static_cast<char>(symtally::binaryProgramMark));
+    file.append(reinterpret_cast<const char*>(data), size);
+    check(symtally::listTokenizedProgram(file));
+
+    file[0] = static_cast<char>(symtally::protectedProgramMark);
+    symtally::decipherProtectedProgram(file);
+    check(symtally::listTokenizedProgram(file));
+
+    if (size >= 8) {
+        (void)symtally::textOfSingle(data);
+        (void)symtally::textOfDouble(data);
+    }
+    return 0;
+}
