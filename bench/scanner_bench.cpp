@@ -45,7 +45,12 @@ private:
 };
 
 // The name of symbol `i`: two letters and digits, never a reserved word.
-std::string symbolName(int i) { return "Q" + std::string(1, static_cast<char>('A' + i % 26)) + std::to_string(i); }
+std::string symbolName(int i) {
+    std::string name = "Q";
+    name += static_cast<char>('A' + i % 26);
+    name += std::to_string(i);
+    return name;
+}
 
 // About `bytes` of program text: lines of four assignments over the symbols
 // in turn (1,498 of them), with a GOTO to line 1 every tenth line: 1,499

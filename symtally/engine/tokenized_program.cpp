@@ -322,6 +322,7 @@ public:
                 for (++p; p < end && *p != endOfLine && *p != '"';)
                     if (!putLiteral(p, end)) return nullptr;
                 if (p < end && *p == '"') out_ += static_cast<char>(*p++);
+                last_ = Last::other;
                 continue;
             }
             if (isNumberToken(b)) {
