@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* changeHint = "24,Press ESC to change ...";
 
-enum class Step { drive, name, beginningLine, endingLine, listComplete };
+enum class EntryStep { drive, name, beginningLine, endingLine, listComplete };
 
 // Returns the drive prefix ("A:" to "D:") of the programs; back ends the
 // program.
@@ -51,16 +51,16 @@ void RunDialog(Symtally& s) {
     int currentEntry = 1;
     ProgramState& st = s.st;
 
-    Step step = Step::drive;
-    while (step != Step::listComplete) {
+    EntryStep step = EntryStep::drive;
+    while (step != EntryStep::listComplete) {
         RunEntry& entry = runList[static_cast<std::size_t>(currentEntry)];
         switch (step) {
-        case Step::drive:
+        case EntryStep::drive:
             programDrive = askDrive(s);
-            step = Step::name;
+            step = EntryStep::name;
             break;
 
-        case Step::name:
+        case EntryStep::name:
             AskField(s, "Enter Source Program Name No." + textOfNumber(currentEntry) + " - to End; Press " +
                             st.enterKeyPicture + ",12,1");
             if (st.resultCode == fieldResult::accepted) {
@@ -69,37 +69,37 @@ void RunDialog(Symtally& s) {
                 entry.name = name;
                 ShowMessage(s, changeHint);
                 ShowEntryDisplay(s, runList, currentEntry);
-                step = Step::beginningLine;
+                step = EntryStep::beginningLine;
             } else if (st.resultCode == fieldResult::back) {
                 if (currentEntry == 1) {
                     entry = RunEntry{};
-                    step = Step::drive;
+                    step = EntryStep::drive;
                 } else {
                     --currentEntry;
                     runList[static_cast<std::size_t>(currentEntry)] = RunEntry{};
                     ShowEntryDisplay(s, runList, currentEntry);
                 }
             } else if (st.resultCode == fieldResult::empty) {
-                step = Step::listComplete;
+                step = EntryStep::listComplete;
             }
             break;
 
-        case Step::beginningLine:
+        case EntryStep::beginningLine:
             st.presetAnswer = st.optFirstLine;
             AskField(s, "Enter Beginning Line No.,5,2");
             if (st.resultCode == fieldResult::accepted) {
                 entry.beginningLineText = lineText(st.answer);
                 ShowEntryDisplay(s, runList, currentEntry);
                 ShowMessage(s, changeHint);
-                step = Step::endingLine;
+                step = EntryStep::endingLine;
             } else if (st.resultCode == fieldResult::back) {
                 entry.name.clear();
                 ShowEntryDisplay(s, runList, currentEntry);
-                step = Step::name;
+                step = EntryStep::name;
             }
             break;
 
-        case Step::endingLine:
+        case EntryStep::endingLine:
             st.presetAnswer = st.optLastLine;
             AskField(s, "Enter Ending Line No.,5,2");
             if (st.resultCode == fieldResult::accepted) {
@@ -107,15 +107,15 @@ void RunDialog(Symtally& s) {
                 ShowEntryDisplay(s, runList, currentEntry);
                 ClearRowsFrom(s, 24);
                 ++currentEntry;
-                step = currentEntry > maxEntries ? Step::listComplete : Step::name;
+                step = currentEntry > maxEntries ? EntryStep::listComplete : EntryStep::name;
             } else if (st.resultCode == fieldResult::back) {
                 entry.beginningLineText.clear();
                 ShowEntryDisplay(s, runList, currentEntry);
-                step = Step::beginningLine;
+                step = EntryStep::beginningLine;
             }
             break;
 
-        case Step::listComplete:
+        case EntryStep::listComplete:
             break;
         }
     }
