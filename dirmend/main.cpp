@@ -58,7 +58,7 @@ platform::HostSpec dirmendSpec() {
                    platform::optEvents | platform::optClock;
     spec.maxArguments = 1;
     spec.arguments = "[IMAGE]";
-    spec.driveIs = "the 163,840-byte diskette image file PATH";
+    spec.driveIs = "the diskette image file\n                          PATH (163,840 bytes)";
     spec.driveKind = platform::DriveKind::imageFile;
     spec.screen = true;
     spec.programOptions = {

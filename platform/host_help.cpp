@@ -12,7 +12,8 @@ struct HelpLine {
 
 // "@DRIVE@" stands for HostSpec.driveIs.
 constexpr HelpLine optionLines[] = {
-    {optDrive, "  --drive X=PATH          drive X (A to D) is @DRIVE@; once for each drive\n"},
+    {optDrive, "  --drive X=PATH          drive X (A to D) is @DRIVE@;\n"
+               "                          once for each drive\n"},
     {optDefaultDrive, "  --default-drive X       the default drive (A when not given)\n"},
     {optPrinter, "  --printer PATH          the print file that stands for the printer; printed\n"
                  "                          bytes are appended to it ('-' is standard output,\n"

@@ -44,8 +44,9 @@ platform::HostSpec symtallySpec() {
     spec.maxArguments = 0;
     spec.screen = true;
     spec.programOptions.push_back({"batch", "",
-                                   "list the FILE[:BEGIN-END] arguments with no dialog and no screen;\n"
-                                   "exit status 1 when a program was missing or the run stopped"});
+                                   "list the FILE[:BEGIN-END] arguments with no dialog and\n"
+                                   "no screen; exit status 1 when a program was missing\n"
+                                   "or the run stopped"});
     spec.programOptions.push_back({"check", "",
                                    "after each program's statistics, list every line\n"
                                    "number that GOTO, GOSUB, THEN, ELSE or RESUME names\n"

@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
     spec.screen = false;
     spec.programOptions = {
         {"start", "N", "the number of the first line, 1 to 65529 (default 10)"},
-        {"step", "M", "how much each line's number exceeds the one before, 1 to 65529\n"
-                      "(default 10); the last number may not pass 65529"},
+        {"step", "M", "how much each line's number exceeds the one before,\n"
+                      "1 to 65529 (default 10); the last number may not\n"
+                      "pass 65529"},
     };
 
     return platform::runConsoleHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {

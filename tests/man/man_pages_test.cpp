@@ -175,6 +175,12 @@ TEST_P(ManPage, ManRendersItWithinEightyColumns) {
     }
 }
 
+// --help is read on the same terminals as the page.
+TEST_P(ManPage, HelpFitsEightyColumnsToo) {
+    for (const std::string& line : lines(help(GetParam())))
+        EXPECT_LE(line.size(), 80u) << GetParam() << " --help has a line too wide for 80 columns:\n" << line;
+}
+
 TEST_P(ManPage, HasTheUsualSectionsInTheUsualOrder) {
     const std::vector<std::string> required = {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
                                                "ENVIRONMENT", "FILES", "EXAMPLES", "SEE ALSO"};

@@ -154,7 +154,9 @@ TEST(BrokenJumps, BreaksPagesAsTheListingDoes) {
                     ASSERT_GE(i, 2u);
                     EXPECT_EQ(lines[i - 1], rule);
                     EXPECT_EQ(lines[i - 2], "");
-                    if (p > 0 && i < 10) EXPECT_EQ(i, 4u) << n;  // at the top of a page
+                    if (p > 0 && i < 10) {
+                        EXPECT_EQ(i, 4u) << n;  // at the top of a page
+                    }
                     ASSERT_LT(i + 4, lines.size()) << n << ": the header and a first line follow on its page";
                     EXPECT_EQ(lines[i + 2], header);
                     EXPECT_EQ(lines[i + 4], referenceLine(rightJustified(20001), {"1"})) << n;
