@@ -51,19 +51,23 @@ void printPageTop(EngineHost& host, EngineState& e, const std::string& programNa
     PrintLine(host, "", place::printPageHeader);
 }
 
-}  // namespace
-
-void printColumnHeader(EngineHost& host) {
-    std::string line = "Symbol:";
+// The two lines over a column of keys: what the keys are, then the
+// underlines of both columns.
+void printHeaderOver(EngineHost& host, const char* keys, int where) {
+    std::string line = keys;
     upToColumn(line, 16);
     line += "Referenced by Line Number:";
-    PrintLine(host, line, place::printColumnHeader);
+    PrintLine(host, line, where);
 
     line = std::string(12, '-');
     upToColumn(line, 16);
     line += std::string(62, '-');
-    PrintLine(host, line, place::printColumnHeader);
+    PrintLine(host, line, where);
 }
+
+}  // namespace
+
+void printColumnHeader(EngineHost& host) { printHeaderOver(host, "Symbol:", place::printColumnHeader); }
 
 void startNewPage(EngineHost& host, EngineState& e, const std::string& programName) {
     printPageTop(host, e, programName);
@@ -154,17 +158,7 @@ int linesOnPage(const EngineState& e) {
     return top + e.pageLines + e.pageLines / 5 + statisticsLines;
 }
 
-void printJumpsHeader(EngineHost& host) {
-    std::string line = "Missing Line:";
-    upToColumn(line, 16);
-    line += "Referenced by Line Number:";
-    PrintLine(host, line, place::printBrokenJumps);
-
-    line = std::string(12, '-');
-    upToColumn(line, 16);
-    line += std::string(62, '-');
-    PrintLine(host, line, place::printBrokenJumps);
-}
+void printJumpsHeader(EngineHost& host) { printHeaderOver(host, "Missing Line:", place::printBrokenJumps); }
 
 }  // namespace
 

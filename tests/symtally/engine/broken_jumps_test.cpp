@@ -10,18 +10,6 @@
 namespace symtally::testing {
 namespace {
 
-std::string referenceLine(const std::string& name, const std::vector<std::string>& cells) {
-    std::string line = name;
-    line.resize(12, ' ');
-    line += "   ";
-    for (std::string c : cells) {
-        c.resize(5, ' ');
-        line += c + "  ";
-    }
-    line.resize(78, ' ');
-    return line;
-}
-
 std::string rightJustified(long number) {
     std::string key = "    " + std::to_string(number);
     return key.substr(key.size() - 5);

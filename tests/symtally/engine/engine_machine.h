@@ -30,6 +30,21 @@ inline std::vector<std::string> printedLines(const std::string& printed) {
     return lines;
 }
 
+// A reference line as it must be printed: the name in 12 columns, three
+// blanks, then each cell in 5 columns with two blanks after it, the whole
+// line 78 columns wide.
+inline std::string referenceLine(const std::string& name, const std::vector<std::string>& cells) {
+    std::string line = name;
+    line.resize(12, ' ');
+    line += "   ";
+    for (std::string c : cells) {
+        c.resize(5, ' ');
+        line += c + "  ";
+    }
+    line.resize(78, ' ');
+    return line;
+}
+
 struct EngineMachine : TestMachine {
     std::unique_ptr<EngineState> engine = std::make_unique<EngineState>();
     ScreenEngineHost screenHost{s()};

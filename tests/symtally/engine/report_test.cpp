@@ -11,21 +11,6 @@
 namespace symtally::testing {
 namespace {
 
-// A reference line as it must be printed: the name in 12 columns, three
-// blanks, then each cell with two blanks after it, in 63 columns.
-std::string referenceLine(const std::string& name, const std::vector<std::string>& cells) {
-    std::string line = name;
-    line.resize(12, ' ');
-    line += "   ";
-    for (const std::string& cell : cells) {
-        std::string c = cell;
-        c.resize(5, ' ');
-        line += c + "  ";
-    }
-    line.resize(78, ' ');
-    return line;
-}
-
 std::vector<std::string> numbers(int from, int to) {
     std::vector<std::string> cells;
     for (int i = from; i <= to; ++i) cells.push_back(std::to_string(i));
