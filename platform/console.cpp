@@ -191,16 +191,21 @@ struct EscapeKey {
     unsigned char scanCode;
 };
 
+// clang-format off
 constexpr std::array<EscapeKey, 32> escapeKeys{{
-    {"[A", scan::up},      {"[B", scan::down},    {"[C", scan::right},   {"[D", scan::left},
-    {"OA", scan::up},      {"OB", scan::down},    {"OC", scan::right},   {"OD", scan::left},
-    {"[H", scan::home},    {"[F", scan::end},     {"OH", scan::home},    {"OF", scan::end},
-    {"[1~", scan::home},   {"[7~", scan::home},   {"[4~", scan::end},    {"[8~", scan::end},
-    {"[2~", scan::ins},    {"[3~", scan::del},    {"[5~", scan::pgUp},   {"[6~", scan::pgDn},
-    {"OP", scan::f(1)},    {"OQ", scan::f(2)},    {"OR", scan::f(3)},    {"OS", scan::f(4)},
-    {"[15~", scan::f(5)},  {"[17~", scan::f(6)},  {"[18~", scan::f(7)},  {"[19~", scan::f(8)},
-    {"[20~", scan::f(9)},  {"[21~", scan::f(10)}, {"[11~", scan::f(1)},  {"[Z", scan::shiftTab},
+    // Cursor keys: normal and application mode.
+    {"[A", scan::up}, {"[B", scan::down}, {"[C", scan::right}, {"[D", scan::left},
+    {"OA", scan::up}, {"OB", scan::down}, {"OC", scan::right}, {"OD", scan::left},
+    // Home and End, Ins, Del, PgUp, PgDn, Shift+Tab.
+    {"[H", scan::home}, {"[F", scan::end}, {"OH", scan::home}, {"OF", scan::end},
+    {"[1~", scan::home}, {"[7~", scan::home}, {"[4~", scan::end}, {"[8~", scan::end},
+    {"[2~", scan::ins}, {"[3~", scan::del}, {"[5~", scan::pgUp}, {"[6~", scan::pgDn}, {"[Z", scan::shiftTab},
+    // F1 to F10.
+    {"OP", scan::f(1)}, {"OQ", scan::f(2)}, {"OR", scan::f(3)}, {"OS", scan::f(4)}, {"[11~", scan::f(1)},
+    {"[15~", scan::f(5)}, {"[17~", scan::f(6)}, {"[18~", scan::f(7)}, {"[19~", scan::f(8)},
+    {"[20~", scan::f(9)}, {"[21~", scan::f(10)},
 }};
+// clang-format on
 
 // The terminal's settings as they were before the first raw read; restored
 // after every key and, should the program end in the middle of one, at exit.

@@ -185,8 +185,7 @@ int runHeadless(const HostSpec& spec, const HostOptions& options, const Program&
 
 }  // namespace
 
-int hostRun::runHostWith(int argc, char** argv, const HostSpec& spec, const Program& program,
-                         ScreenBackend screen) {
+int hostRun::runHostWith(int argc, char** argv, const HostSpec& spec, const Program& program, ScreenBackend screen) {
     prepareProcess();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
