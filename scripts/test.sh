@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs what the build and the tests need, then builds and runs every
 # test twice: once plainly (build/), once under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-sanitize/). The full build and test
+# UndefinedBehaviorSanitizer (build-sanitize/); first the programs alone
+# as the first start builds them (build-programs/). The full build and test
 # logs stay in each build folder; this prints a few short lines per run,
 # the name and output of every test that failed, and at the end one line
-# for both runs together:
+# for all the runs together:
 #
 #   tests: N passed, N failed, N skipped
 #
@@ -76,6 +77,24 @@ run() {
     passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
 }
 
+# The first start's build (the programs preset: no tests, each library as
+# one unit), in a folder of its own: a name that two files of one library
+# both define breaks only that build. It counts as one test.
+programs() {
+    echo "programs: building (log: build-programs/build.log)"
+    mkdir -p build-programs
+    if { cmake --preset programs -B build-programs &&
+         cmake --build build-programs -j"$jobs"; } >build-programs/build.log 2>&1; then
+        echo "programs: 1 passed, 0 failed, 0 skipped"
+        passed=$((passed + 1))
+    else
+        echo "programs: BUILD FAILED"
+        show_tail build-programs/build.log 30
+        failed=$((failed + 1))
+    fi
+}
+
+programs
 run default build
 run sanitize build-sanitize
 
