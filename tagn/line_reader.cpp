@@ -1,5 +1,7 @@
 #include "tagn/line_reader.h"
 
+#include "tagn/byte_search.h"
+
 namespace tagn {
 
 namespace {
@@ -20,7 +22,8 @@ bool NextLine(const SourceImage& image, LineReader& reader, SourceLine& line) {
         // Blanks first: a line of nothing else has no content.
         while (pos < image.size() && (image[pos] == ' ' || image[pos] == '\t')) ++pos;
         const bool content = pos < image.size() && !endsLine(image[pos]);
-        while (pos < image.size() && !endsLine(image[pos])) ++pos;
+        pos = static_cast<std::size_t>(
+            FindFirstOf<'\r', '\n', endOfFileByte>(image.data() + pos, image.data() + image.size()) - image.data());
         line.start = start;
         line.length = pos - start;
         line.fileLine = ++reader.fileLine;

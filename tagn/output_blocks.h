@@ -6,10 +6,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/fcb.h"
+#include "tagn/byte_search.h"
 
 namespace tagn {
 
@@ -32,7 +34,11 @@ public:
             const std::size_t room = bytes_.size() - held_;
             const std::size_t part = length < room ? length : room;
             if (!failed_) {
-                for (std::size_t i = 0; i < part; ++i) bytes_[held_ + i] = from[i] == '\t' ? ' ' : from[i];
+                std::uint8_t* to = bytes_.data() + held_;
+                std::memcpy(to, from, part);
+                for (std::uint8_t* tab = FindFirstOf<'\t'>(to, to + part); tab != to + part;
+                     tab = FindFirstOf<'\t'>(tab + 1, to + part))
+                    *tab = ' ';
                 held_ += part;
             }
             total_ += part;

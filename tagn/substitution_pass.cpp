@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <array>
 
+#include "tagn/byte_search.h"
 #include "tagn/line_reader.h"
 #include "tagn/messages.h"
 #include "tagn/number_forms.h"
@@ -18,13 +20,13 @@ namespace {
 
 // The line-number digits of `number`, put straight into the output.
 void PutNumber(OutputBlocks& output, std::uint32_t number) {
-    char digits[10];
-    std::size_t length = 0;
+    std::uint8_t digits[10];
+    std::size_t first = sizeof digits;
     do {
-        digits[length++] = static_cast<char>('0' + number % 10);
+        digits[--first] = static_cast<std::uint8_t>('0' + number % 10);
         number /= 10;
     } while (number != 0);
-    while (length > 0) output.put(static_cast<std::uint8_t>(digits[--length]));
+    output.putSource(digits + first, sizeof digits - first);
 }
 
 // An index over the label table for the look-ups: each label field leads to
@@ -50,9 +52,11 @@ private:
     static constexpr std::size_t slotCount = 2 * labelTableSize;
     static constexpr std::uint16_t empty = 0xFFFF;
     static std::size_t hash(const LabelField& label) {
-        std::uint32_t h = 2166136261u;
-        for (std::uint8_t byte : label) h = (h ^ byte) * 16777619u;
-        return h % slotCount;
+        std::uint64_t front, back;
+        std::memcpy(&front, label.data(), sizeof front);
+        std::memcpy(&back, label.data() + sizeof front, sizeof back);
+        const std::uint64_t h = (front * 0x9E3779B97F4A7C15ull) ^ (back * 0xC2B2AE3D27D4EB4Full);
+        return static_cast<std::size_t>((h ^ (h >> 29)) % slotCount);
     }
     const LabelTable& table_;
     std::array<std::uint16_t, slotCount> slots_{};
@@ -76,13 +80,14 @@ private:
         lineStarted_ = true;
         ++position_;
     }
-    // Copies the bytes from the scan position up to the first that `stops`
+    // Copies the bytes from the scan position up to the first of `Stops`
     // (or the line end); they hold nothing else of interest to the scan.
-    template <typename Stops>
-    void copyRun(const SourceLine& line, Stops stops) {
-        std::size_t end = position_ + 1;
-        while (end < line.length && !stops(image_[line.start + end])) ++end;
-        output_.putSource(&image_[line.start + position_], end - position_);
+    template <std::uint8_t... Stops>
+    void copyRun(const SourceLine& line) {
+        const std::uint8_t* from = image_.data() + line.start;
+        const std::size_t end =
+            static_cast<std::size_t>(FindFirstOf<Stops...>(from + position_ + 1, from + line.length) - from);
+        output_.putSource(from + position_, end - position_);
         lineStarted_ = true;
         position_ = end;
     }
@@ -131,7 +136,7 @@ bool Substitution::scanLine(const SourceLine& line) {
             inString_ = !inString_;
             copy(c);
         } else if (inString_) {
-            copyRun(line, [](std::uint8_t b) { return b == '"'; });
+            copyRun<'"'>(line);
         } else if (c == '!') {
             const std::uint8_t before = position_ > 0 ? SourceByte(image_, line.start + position_ - 1) : ' ';
             if (lineStarted_ && before != ' ' && before != ',') {
@@ -154,7 +159,7 @@ bool Substitution::scanLine(const SourceLine& line) {
                     if (b == '"' || b == '!') break;
                     if (b != ' ') statementBegun_ = true;
                 }
-            copyRun(line, [](std::uint8_t b) { return b == '"' || b == '!'; });
+            copyRun<'"', '!'>(line);
         }
     }
     // The line end ends a label as a terminator does.
