@@ -10,6 +10,7 @@
 #include "tests/support/example_disk.h"
 #include "tests/support/fault_run.h"
 #include "tests/support/tmux_session.h"
+#include "tests/dirmend/support/recover_on_terminal.h"
 
 namespace faults {
 namespace {
@@ -73,13 +74,7 @@ TEST(DirmendFaults, AnImageChangedByAnotherProcessBeforeTheWriteIsNotWritten) {
 
     Tmux t(std::string(DIRMEND_BIN) + " '" + image.string() + "'; echo DIRMEND-ENDED $?; sleep 60");
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.waitFor("ENTER SELECTION NUMBER")) << t.pane();
-    t.send({"4"});
-    ASSERT_TRUE(t.waitFor("(Y/N)")) << t.pane();
-    t.send({"y"});
-    ASSERT_TRUE(t.waitFor("PRESS SPACE BAR TO CONTINUE")) << t.pane();
-    t.send({"Space"});
-    ASSERT_TRUE(t.waitFor("ENTER FILE NUMBER OR 0 TO ABORT FUNCTION.")) << t.pane();
+    ASSERT_NO_FATAL_FAILURE(dirmend::testing::toRecoverFileNumber(t));
 
     // Another program copies a file onto the diskette meanwhile.
     writeFile(dir / "NEW.TXT", std::string(700, 'n'));

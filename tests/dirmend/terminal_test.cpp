@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_run.h"
+#include "tests/dirmend/support/recover_on_terminal.h"
 #include "tests/support/tmux_session.h"
 
 namespace dirmend::testing {
@@ -26,14 +27,9 @@ TEST(Terminal, RecoverThroughTheKeyboardOfARealTerminal) {
     TmuxSession t(shellQuote(DIRMEND_BIN) + " " + shellQuote(image.string()) +
                   "; echo DIRMEND-ENDED $?; sleep 60");
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.waitFor("ENTER SELECTION NUMBER")) << t.pane();
-    t.send({"4"});
-    ASSERT_TRUE(t.waitFor("(Y/N)")) << t.pane();
-    t.send({"y"});
-    ASSERT_TRUE(t.waitFor("PRESS SPACE BAR TO CONTINUE")) << t.pane();
-    EXPECT_NE(t.pane().find("12  σONE    TXT"), std::string::npos) << t.pane();
-    t.send({"Space"});
-    ASSERT_TRUE(t.waitFor("ENTER FILE NUMBER OR 0 TO ABORT FUNCTION.")) << t.pane();
+    std::string listing;
+    ASSERT_NO_FATAL_FAILURE(toRecoverFileNumber(t, &listing));
+    EXPECT_NE(listing.find("12  σONE    TXT"), std::string::npos) << listing;
     t.send({"1", "2", "Enter"});
     ASSERT_TRUE(t.waitFor("ENTER SELECTION NUMBER", "FILE NUMBER")) << t.pane();
     t.send({"7"});
@@ -59,13 +55,7 @@ TEST(Terminal, AFileSizeLimitGivesTheWriteErrorAndLeavesTheTerminalSane) {
     TmuxSession t("sh -c " + shellQuote("ulimit -f 2; " + shellQuote(DIRMEND_BIN) + " " + shellQuote(image.string()) +
                                         "; echo DIRMEND-ENDED $?; stty -a; sleep 60"));
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.waitFor("ENTER SELECTION NUMBER")) << t.pane();
-    t.send({"4"});
-    ASSERT_TRUE(t.waitFor("(Y/N)")) << t.pane();
-    t.send({"y"});
-    ASSERT_TRUE(t.waitFor("PRESS SPACE BAR TO CONTINUE")) << t.pane();
-    t.send({"Space"});
-    ASSERT_TRUE(t.waitFor("ENTER FILE NUMBER OR 0 TO ABORT FUNCTION.")) << t.pane();
+    ASSERT_NO_FATAL_FAILURE(toRecoverFileNumber(t));
     t.send({"1", "2", "Enter"});
     ASSERT_TRUE(t.waitFor("DISK WRITE ERROR. FUNCTION ABORTED.")) << t.pane();
     EXPECT_EQ(readFile(image), before);
