@@ -19,18 +19,7 @@ echo "== scanner (Google Benchmark)"
 "$bin/scanner_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 echo "== TAGN: 65,535-byte source with 256 labels, beside cp"
-python3 - "$work/BIG.TGS" <<'PY'
-import sys
-lines, size, i = [], 0, 0
-while True:
-    label = i % 256
-    line = (f"!L{label:03d} " if i < 256 else "") + f"PRINT {i}: GOTO !L{(i * 7) % 256:03d}\r\n"
-    if size + len(line) > 65535 - 1: break
-    lines.append(line); size += len(line); i += 1
-data = "".join(lines).encode()
-data += b" " * (65535 - len(data))
-open(sys.argv[1], "wb").write(data)
-PY
+python3 "$repo/bench/make_input.py" tagn-64k "$work/BIG.TGS"
 mkdir -p "$work/t"
 cp "$work/BIG.TGS" "$work/t/BIG.TGS"
 hyperfine -N --warmup 3 --runs 30 \
@@ -72,15 +61,7 @@ echo "== SYMTALLY: a 64 KB program in a batch run, with and without --check (ben
 
 echo "== peak memory (maximum resident set size, kB)"
 big="$work/s/BIG.BAS"
-python3 - "$big" <<'PY'
-import sys
-out, line, n = [], 1, 0
-while sum(map(len, out)) < 1 << 20:
-    names = [f"Q{chr(65 + (n + k) % 1498 % 26)}{(n + k) % 1498}" for k in range(5)]
-    out.append(f"{line} {names[0]} = {names[1]} + 1 : {names[2]} = {names[3]} : {names[4]} = 0 : GOTO 1\r\n")
-    line += 1; n += 5
-open(sys.argv[1], "w", newline="").write("".join(out))
-PY
+python3 "$repo/bench/make_input.py" symtally-1mb "$big"
 printf '<Enter>N<Enter>A<Enter>BIG<Enter><Enter><Enter><Enter>' > "$work/bigkeys"
 /usr/bin/time -v "$bin/symtally" --drive "A=$work/s" --printer /dev/null --keys "$work/bigkeys" 2>&1 \
     | grep -E "Maximum resident|Exit status" | sed 's/^/symtally 1 MB program: /'

@@ -20,15 +20,7 @@ bin="$build/bin"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work/BIG.BAS" <<'PY'
-import sys
-out, line, n = [], 1, 0
-while sum(map(len, out)) < 1 << 20:
-    names = [f"Q{chr(65 + (n + k) % 1498 % 26)}{(n + k) % 1498}" for k in range(5)]
-    out.append(f"{line} {names[0]} = {names[1]} + 1 : {names[2]} = {names[3]} : {names[4]} = 0 : GOTO 1\r\n")
-    line += 1; n += 5
-open(sys.argv[1], "w", newline="").write("".join(out))
-PY
+python3 "$repo/bench/make_input.py" symtally-1mb "$work/BIG.BAS"
 cp "$repo/symtally/data/TALLYOPT" "$repo/symtally/data/TALLYWDS.DAT" "$work/"
 printf '<Enter>N<Enter>A<Enter>BIG<Enter><Enter><Enter><Enter>' > "$work/keys"
 cd "$work"

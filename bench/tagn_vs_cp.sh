@@ -14,18 +14,7 @@ tagn="$build/bin/tagn"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$work/BIG.TGS" <<'PY'
-import sys
-lines, size, i = [], 0, 0
-while True:
-    label = i % 256
-    line = (f"!L{label:03d} " if i < 256 else "") + f"PRINT {i}: GOTO !L{(i * 7) % 256:03d}\r\n"
-    if size + len(line) > 65535 - 1: break
-    lines.append(line); size += len(line); i += 1
-data = "".join(lines).encode()
-data += b" " * (65535 - len(data))
-open(sys.argv[1], "wb").write(data)
-PY
+python3 "$repo/bench/make_input.py" tagn-64k "$work/BIG.TGS"
 
 # The loops take turns, ROUNDS times, so that a change in the machine's load
 # during the run falls on both programs alike. Each loop removes the output
