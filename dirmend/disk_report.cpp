@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dirmend/allocation_table.h"
+#include "dirmend/erased_files.h"
 #include "dirmend/messages.h"
 #include "dirmend/recover.h"
 #include "dirmend/sector_listing.h"
@@ -43,10 +44,6 @@ std::string_view stateOf(std::span<const std::uint8_t, entryBytes> e) {
     if (isErased(e)) return "erased";
     if (e[0] == 0x00) return "empty";
     return "active";
-}
-
-std::uint32_t sizeOf(std::span<const std::uint8_t, entryBytes> e) {
-    return e[28] | (e[29] << 8) | (e[30] << 16) | (static_cast<std::uint32_t>(e[31]) << 24);
 }
 
 std::string slotName(const WorkBuffer& work, int i) {
@@ -89,7 +86,7 @@ private:
         const auto e = entry(work_, i);
         if (stateOf(e) != "active" || (e[field::attribute] & attribute::volumeLabel)) return;
         const bool directory = (e[field::attribute] & attribute::subdirectory) != 0;
-        const std::uint32_t size = sizeOf(e);
+        const std::uint32_t size = fileSize(e);
         int c = firstCluster(e);
         if (c == freeCluster) {
             if (size != 0 && !directory) add(slotName(work_, i) + ": size " + std::to_string(size) + " bytes but no first cluster");
@@ -151,22 +148,25 @@ private:
 DiskReport directoryReport(const BootSector& boot, const WorkBuffer& work) {
     DiskReport report;
     const bool layoutFine = showsSingleSidedLayout(boot, work);
+    const ClusterUse taken = clustersInUse(work);
     for (int i = 0; i < entryCount; ++i) {
         const auto e = entry(work, i);
         std::string line = std::to_string(i + 1) + '\t';
         const std::string_view state = stateOf(e);
         if (state == "never-used") {
-            line += "\t\tnever-used\t\t\t\t\t-";
+            line += "\t\tnever-used\t\t\t\t\t-\t-";
         } else {
             std::string recover = "-";
+            std::string_view grade = "-";
+            if (const std::optional<ErasedFile> erased = judgeErased(work, taken, i)) grade = gradeName(erased->grade);
             if (state == "erased") {
                 const std::optional<Message> refusal = recoverRefusal(work, i);
                 recover = refusal ? headline(*refusal) : layoutFine ? "yes" : headline(Message::notSingleSided);
             }
             line += glyphs(e.first(8)) + '\t' + glyphs(e.subspan(8, 3)) + '\t' + std::string(state) + '\t' +
                     attributes(e[field::attribute]) + '\t' + std::to_string(firstCluster(e)) + '\t' +
-                    std::to_string(sizeOf(e)) + '\t' + std::to_string(followChain(work, firstCluster(e)).count) +
-                    '\t' + recover;
+                    std::to_string(fileSize(e)) + '\t' + std::to_string(followChain(work, firstCluster(e)).count) +
+                    '\t' + recover + '\t' + std::string(grade);
         }
         report.text += line + '\n';
     }

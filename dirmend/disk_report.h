@@ -15,11 +15,13 @@ struct DiskReport {
 };
 
 // One line per slot:
-//   NUMBER  NAME  EXT  STATE  ATTRIBUTES  CLUSTER  SIZE  SECTORS  RECOVER
+//   NUMBER  NAME  EXT  STATE  ATTRIBUTES  CLUSTER  SIZE  SECTORS  RECOVER  GRADE
 // STATE is active, erased, never-used (second byte F6h: no name shown) or
 // empty (first byte 00h); ATTRIBUTES the letters RHSVDA, "-" for a bit not
 // set; SECTORS the length of the chain the sector listing shows; RECOVER, for
-// an erased entry, "yes" or the refusal recover would give, otherwise "-".
+// an erased entry, "yes" or the refusal recover would give, otherwise "-";
+// GRADE, for an erased entry, what of the whole file can come back: GOOD,
+// PARTIAL or LOST (see erased_files.h), otherwise "-".
 // Then an empty line and "check: ..." lines: chains that loop, run outside 2
 // to 314, meet a free cluster or share clusters; table copies that differ;
 // sizes that disagree with their chains; a layout other than 160K; or
