@@ -11,6 +11,7 @@
 #include "dirmend/menu.h"
 #include "platform/disk.h"
 #include "platform/disk_undo.h"
+#include "platform/failure_line.h"
 #include "platform/host.h"
 
 namespace {
@@ -78,7 +79,7 @@ platform::HostSpec dirmendSpec() {
     return spec;
 }
 
-void say(const std::string& line) { std::fprintf(stderr, "dirmend: %s\n", platform::oneLine(line).c_str()); }
+using platform::say;
 
 bool printed(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -129,8 +130,10 @@ int undo(platform::Diskettes& drives) {
     const std::string change = "the change of " + outcome.when + " (" + outcome.what + ")";
     switch (outcome.kind) {
     case platform::UndoOutcome::undone:
-        printed("dirmend: " + image + ": put back " + change + "; " + std::to_string(outcome.left) +
-                (outcome.left == 1 ? " earlier change" : " earlier changes") + " can still be undone\n");
+        printed(platform::programLine(image + ": put back " + change + "; " + std::to_string(outcome.left) +
+                                      (outcome.left == 1 ? " earlier change" : " earlier changes") +
+                                      " can still be undone") +
+                "\n");
         if (!outcome.reason.empty()) say(outcome.reason);
         return 0;
     case platform::UndoOutcome::nothingKept:
@@ -187,7 +190,7 @@ std::optional<int> beforeStart(platform::Diskettes& drives, const platform::Host
         return exitUnusable;
     }
     if (options.given("sectors") && !fileNumber(*options.value("sectors"))) {
-        say("'--sectors " + *options.value("sectors") + "' is not a file number from 1 to 64");
+        say("'--sectors " + platform::shownValue(*options.value("sectors")) + "' is not a file number from 1 to 64");
         return exitUnusable;
     }
     if (const auto bad = badUndeleteOptions(options)) {
