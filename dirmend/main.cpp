@@ -156,7 +156,7 @@ std::optional<std::string> badUndeleteOptions(const platform::HostOptions& optio
     if (options.given("to") && !options.given("undelete")) return "--to goes with --undelete N";
     if (!options.given("undelete")) return std::nullopt;
     if (!fileNumber(*options.value("undelete")))
-        return "'--undelete " + *options.value("undelete") + "' is not a file number from 1 to 64";
+        return "'--undelete " + platform::shownValue(*options.value("undelete")) + "' is not a file number from 1 to 64";
     if (!options.given("to")) return "--undelete N needs --to PATH, the host file to bring the file back into";
     return std::nullopt;
 }
