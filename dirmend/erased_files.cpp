@@ -14,7 +14,7 @@ void addMissing(ErasedFile& file, long from, long to) {
 
 }  // namespace
 
-ClusterUse clustersInUse(const WorkBuffer& work) {
+ClusterUse clustersInUse(const WorkBuffer& work, const Ownership& owners) {
     ClusterUse taken{};
     for (int copy : {1, 2}) {
         const auto table = tableCopy(work, copy);
@@ -30,6 +30,9 @@ ClusterUse clustersInUse(const WorkBuffer& work) {
         if (isErased(e) || isNeverUsed(e)) continue;
         if (isDataCluster(firstCluster(e))) taken[static_cast<std::size_t>(firstCluster(e))] = true;
     }
+    for (int c = firstDataCluster; c <= lastDataCluster; ++c) {
+        if (owners.ownerOf(c) >= 0) taken[static_cast<std::size_t>(c)] = true;
+    }
     return taken;
 }
 
@@ -44,7 +47,7 @@ std::string_view gradeName(Grade grade) {
 
 std::optional<ErasedFile> judgeErased(const WorkBuffer& work, const ClusterUse& taken, int index) {
     const auto e = entry(work, index);
-    if (!isErased(e) || isNeverUsed(e)) return std::nullopt;
+    if (!isErased(e) || isNeverUsed(e) || isLongNamePiece(e)) return std::nullopt;
     ErasedFile file;
     file.firstCluster = firstCluster(e);
     file.size = fileSize(e);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dirmend/allocation_table.h"
+#include "dirmend/ownership.h"
 
 namespace dirmend {
 
@@ -20,9 +21,11 @@ namespace dirmend {
 using ClusterUse = std::array<bool, lastTableEntry + 1>;
 
 // Every cluster that is not free in either table copy, that an entry of
-// either copy leads into, or that a live directory entry starts at. A cluster
-// free by all of these counts as free.
-ClusterUse clustersInUse(const WorkBuffer& work);
+// either copy leads into, that a live root entry starts at, or that the
+// ownership walk gives to a file or folder (a file in a folder whose chain
+// the table reads as free included). A cluster free by all of these counts
+// as free.
+ClusterUse clustersInUse(const WorkBuffer& work, const Ownership& owners);
 
 enum class Grade {
     good,     // every cluster the size needs is free and on the diskette
@@ -53,7 +56,8 @@ struct ErasedFile {
 };
 
 // The judgement of erased entry `index` (0 to 63), or nothing for an entry
-// that is not erased (never-used entries included).
+// that is not an erased file (never-used entries and pieces of long names
+// included).
 std::optional<ErasedFile> judgeErased(const WorkBuffer& work, const ClusterUse& taken, int index);
 
 }  // namespace dirmend

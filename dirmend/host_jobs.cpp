@@ -1,5 +1,8 @@
 #include "dirmend/host_jobs.h"
 
+#include <memory>
+
+#include "dirmend/sector_transfer.h"
 #include "dirmend/undelete.h"
 #include "platform/new_file.h"
 
@@ -12,16 +15,16 @@ constexpr int exitUnusable = 2;
 
 // The whole diskette in the default drive, or nothing when it cannot be read
 // (the drives keep the reason).
-std::optional<std::vector<std::uint8_t>> wholeDiskette(const platform::Diskettes& drives) {
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(Diskettes::imageBytes));
-    if (!drives.readSectors(drives.defaultDrive(), 0, Diskettes::sectorCount, image)) return std::nullopt;
+std::unique_ptr<DisketteImage> wholeDiskette(const platform::Diskettes& drives) {
+    auto image = std::make_unique<DisketteImage>();
+    if (!readDiskette(drives, drives.defaultDrive(), *image)) return nullptr;
     return image;
 }
 
 }  // namespace
 
 JobOutcome undeleteToFile(const platform::Diskettes& drives, int index, const std::string& path) {
-    const std::optional<std::vector<std::uint8_t>> image = wholeDiskette(drives);
+    const std::unique_ptr<DisketteImage> image = wholeDiskette(drives);
     if (!image) return {exitUnusable, {}};
     Undeleted u = undeleteErased(*image, index);
     JobOutcome outcome{u.unusable ? exitUnusable : u.whole ? 0 : exitFound, {}};

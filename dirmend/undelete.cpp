@@ -7,7 +7,7 @@
 
 namespace dirmend {
 
-std::vector<std::uint8_t> erasedContent(const ErasedFile& file, std::span<const std::uint8_t> image) {
+std::vector<std::uint8_t> erasedContent(const ErasedFile& file, const DisketteImage& image) {
     const std::size_t size = std::min(file.size, largestFile);
     std::vector<std::uint8_t> bytes(size, 0);
     auto missing = file.missing.begin();
@@ -64,18 +64,16 @@ std::string clusterText(int from, int to) {
 
 }  // namespace
 
-Undeleted undeleteErased(std::span<const std::uint8_t> image, int index) {
-    BootSector boot{};
-    WorkBuffer work{};
-    std::copy_n(image.begin(), boot.size(), boot.begin());
-    std::copy_n(image.begin() + Diskettes::sectorBytes, work.size(), work.begin());
+Undeleted undeleteErased(const DisketteImage& image, int index) {
+    const BootSector boot = bootSectorOf(image);
+    const WorkBuffer work = workBufferOf(image);
     Undeleted u;
     if (const std::optional<std::string> problem = layoutProblem(boot, work)) {
         u.notes.push_back("layout not 160K single-sided: " + *problem + "; nothing written");
         u.unusable = true;
         return u;
     }
-    const ClusterUse taken = clustersInUse(work);
+    const ClusterUse taken = clustersInUse(work, walkOwnership(work, image));
     const auto e = entry(work, index);
     const std::string file = "file " + std::to_string(index + 1) + " (" + shownName(e) + ")";
     const std::optional<ErasedFile> erased = judgeErased(work, taken, index);

@@ -16,8 +16,7 @@ inline constexpr std::uint32_t largestFile = dataClusterCount * Diskettes::secto
 
 // Exactly `file.size` bytes (at most largestFile): each cluster of the file
 // that is still free as the diskette holds it, zeros for a missing stretch.
-// `image` is the whole diskette, sector 0 first.
-std::vector<std::uint8_t> erasedContent(const ErasedFile& file, std::span<const std::uint8_t> image);
+std::vector<std::uint8_t> erasedContent(const ErasedFile& file, const DisketteImage& image);
 
 // The missing stretches as bytes of the file: "bytes 1024 to 2047 and 4096
 // to 4200".
@@ -32,7 +31,7 @@ struct Undeleted {
     bool unusable = false;  // the diskette's layout is not the 160K one
     std::vector<std::string> notes;
 };
-Undeleted undeleteErased(std::span<const std::uint8_t> image, int index);
+Undeleted undeleteErased(const DisketteImage& image, int index);
 
 // NAME.EXT of an entry, its blanks dropped, its bytes as UTF-8 glyphs (an
 // erased name begins with a sigma).

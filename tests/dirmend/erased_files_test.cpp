@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,19 @@
 namespace dirmend::testing {
 namespace {
 
-WorkBuffer workOf(const ImageBuilder& image) {
+// The tables, the root and the clusters in use as the ownership walk finds
+// them on the built diskette.
+struct Judged {
+    std::unique_ptr<DisketteImage> image = std::make_unique<DisketteImage>();
     WorkBuffer work{};
-    const std::string& bytes = image.bytes();
-    std::copy_n(bytes.begin() + Diskettes::sectorBytes, work.size(), work.begin());
-    return work;
+    ClusterUse taken{};
+};
+Judged judged(const ImageBuilder& built) {
+    Judged j;
+    std::copy_n(built.bytes().begin(), j.image->size(), j.image->begin());
+    j.work = workBufferOf(*j.image);
+    j.taken = clustersInUse(j.work, walkOwnership(j.work, *j.image));
+    return j;
 }
 
 std::string stretches(const ErasedFile& file) {
@@ -55,6 +64,15 @@ TEST(ErasedFiles, GradesAsTheClustersTheSizeNeedsStand) {
          30, 100, [](ImageBuilder& i) { i.file(2, "DAMAGED TXT", 0x20, 30, 100); }, Grade::lost, 1, ""},
         {"first cluster that a chain leads into, its own entry free",
          40, 100, [](ImageBuilder& i) { i.fat(50, 40); }, Grade::lost, 1, ""},
+        {"first cluster held by a file in a folder, its chain free in the table", 31, 100,
+         [](ImageBuilder& i) {
+             i.file(2, "SUB        ", 0x10, 30).fat(30, 0xFFF).sector(30, 0);
+             const int at = sectorOfCluster(30) * 512;  // the folder's first entry: SUB\INNER.TXT
+             const std::string name = "INNER   TXT";
+             for (int b = 0; b < 11; ++b) i.raw(at + b, static_cast<std::uint8_t>(name[static_cast<std::size_t>(b)]));
+             i.raw(at + 11, 0x20).raw(at + 26, 31).raw(at + 28, 100);
+         },
+         Grade::lost, 1, ""},
         {"first cluster taken in copy 2 only", 10, 100, [](ImageBuilder& i) { i.fat(10, 0xFFF, 1); }, Grade::lost, 1,
          ""},
         {"written over in the middle", 18, 3000, nullptr, Grade::partial, 6, "2-3 "},
@@ -68,8 +86,8 @@ TEST(ErasedFiles, GradesAsTheClustersTheSizeNeedsStand) {
         ImageBuilder image = withLive();
         image.file(1, "\xE5OST    TXT", 0x20, c.first, c.size);
         if (c.more) c.more(image);
-        const WorkBuffer work = workOf(image);
-        const std::optional<ErasedFile> file = judgeErased(work, clustersInUse(work), 1);
+        const Judged j = judged(image);
+        const std::optional<ErasedFile> file = judgeErased(j.work, j.taken, 1);
         ASSERT_TRUE(file) << c.what;
         EXPECT_EQ(gradeName(file->grade), gradeName(c.grade)) << c.what;
         EXPECT_EQ(file->clusters, c.clusters) << c.what;
@@ -82,11 +100,11 @@ TEST(ErasedFiles, JudgesOnlyErasedEntries) {
     ImageBuilder image;
     image.file(0, "LIVE    TXT", 0x20, 20, 100).fat(20, 0xFFF);
     image.raw(ImageBuilder::entryAt(2), 0xE5);  // E5 then F6: never used, as formatted
-    const WorkBuffer work = workOf(image);
-    const ClusterUse taken = clustersInUse(work);
-    for (int i : {0, 1, 2, 63}) EXPECT_FALSE(judgeErased(work, taken, i)) << i;
-    EXPECT_TRUE(taken[20]);
-    EXPECT_EQ(std::count(taken.begin(), taken.end(), true), 1);
+    image.file(3, "\xE5" "AME    TXT", 0x0F, 0, 0x00410042);  // an erased piece of a long name
+    const Judged j = judged(image);
+    for (int i : {0, 1, 2, 3, 63}) EXPECT_FALSE(judgeErased(j.work, j.taken, i)) << i;
+    EXPECT_TRUE(j.taken[20]);
+    EXPECT_EQ(std::count(j.taken.begin(), j.taken.end(), true), 1);
 }
 
 }  // namespace
