@@ -105,7 +105,7 @@ TEST_F(Listing, ACleanDisketteAgreesWithMtoolsAndFsck) {
     EXPECT_EQ(lines[13], "14\t        \t   \tempty\t------\t0\t0\t0\t-");
     // A piece of a long name is no file with the attributes RHSV.
     std::string longName = readFile(image);
-    longName.replace(entryAt(13), 12, "A\x62\0o\0o\0k\0.\0\x0F");
+    longName.replace(entryAt(13), 12, std::string("A\x62\0o\0o\0k\0.\0\x0F", 12));
     writeFile(image, longName);
     EXPECT_EQ(split(list(image).out, '\n').at(13), "14\t\t\tlong-name\t\t\t\t\t-");
     writeFile(image, before);
