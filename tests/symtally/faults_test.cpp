@@ -129,6 +129,24 @@ TEST(SymtallyFaults, RunningOutOfMemoryIsToldAsSuch) {
     EXPECT_GT(outOfMemory, 0) << "no limit was low enough to try";
 }
 
+// The screen or events file named as the print file that is used when
+// --printer is not given would overwrite every listing in it.
+TEST(SymtallyFaults, TheDefaultPrintFileIsNoOtherFileOfTheRun) {
+    SymtallyFolders f;
+    writeFile(f.dir / "keys", toRunDialog + oneProgram);
+    writeFile(f.dir / "symtally.prn", "earlier listings\r\n");
+    for (const char* option : {"--screen", "--events"}) {
+        const test_support::CommandResult r = test_support::runCommand(
+            "cd " + test_support::shellQuote(f.dir.path().string()) + " && " + test_support::shellQuote(SYMTALLY_BIN) +
+            " --drive A=A --drive B=B --keys keys --clock '12-05-1983 10:15:20' " + option +
+            " ./symtally.prn 2>err; echo \"status $?\"");
+        EXPECT_EQ(r.output, "status 2\n");
+        EXPECT_EQ(readFile(f.dir / "err"), "symtally: the print file and " + std::string(option) +
+                                               " name one file: ./symtally.prn (see 'symtally --help')\n");
+        EXPECT_EQ(readFile(f.dir / "symtally.prn"), "earlier listings\r\n");
+    }
+}
+
 // The screen written to a pipe whose reader has gone: the failure is told,
 // and the events are still written.
 TEST(SymtallyFaults, AScreenIntoAClosedPipeIsReportedAndTheEventsStillWritten) {
