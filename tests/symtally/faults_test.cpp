@@ -148,7 +148,7 @@ TEST(SymtallyFaults, TheDefaultPrintFileIsNoOtherFileOfTheRun) {
 }
 
 // The screen written to a pipe whose reader has gone: the failure is told,
-// and the events are still written.
+// and the events are still written, ending with the status 1 it gives.
 TEST(SymtallyFaults, AScreenIntoAClosedPipeIsReportedAndTheEventsStillWritten) {
     SymtallyFolders f;
     writeFile(f.dir / "keys", toRunDialog + oneProgram);
@@ -159,7 +159,10 @@ TEST(SymtallyFaults, AScreenIntoAClosedPipeIsReportedAndTheEventsStillWritten) {
         "10:15:20' 2>err; echo \"status $?\" >status; } | true");
     EXPECT_EQ(readFile(f.dir / "status"), "status 1\n");
     EXPECT_EQ(readFile(f.dir / "err"), "symtally: cannot write standard output: Broken pipe\n");
-    EXPECT_TRUE(hasLine(readFile(f.dir / "events"), "exit 0"));
+    // The events tell the status the process ends with.
+    const std::string events = readFile(f.dir / "events");
+    EXPECT_TRUE(hasLine(events, "exit 1")) << events;
+    EXPECT_FALSE(hasLine(events, "exit 0")) << events;
     EXPECT_NE(readFile(f.dir / "out.prn"), "");
 }
 
