@@ -10,22 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/headless_keyboard.h"
-#include "platform/pc.h"
-#include "platform/printer.h"
 #include "platform/byte_file.h"
+#include "platform/drives.h"
+#include "platform/printer.h"
+#include "platform/text_file.h"
+#include "symtally/engine/engine_host.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/reference_table.h"
 #include "symtally/engine/reserved_words.h"
 #include "symtally/engine/source_scanner.h"
-#include "symtally/shell/reserved_word_file.h"
-#include "symtally/shell/screen_engine_host.h"
-#include "symtally/shell/symtally.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A failure the host does not let the scan go on from.
+struct Stopped {
+    int code, place;
+};
 
 // The scanner and the table alone: a host that shows no progress, as a
 // batch run's does.
@@ -35,7 +37,7 @@ public:
     bool showsProgress() const override { return false; }
     void progress(std::string_view) override {}
     void stopCheck() override {}
-    symtally::FailureDecision failure(int, int, const std::string&) override { throw platform::ProgramEnd{1}; }
+    symtally::FailureDecision failure(int code, int place, const std::string&) override { throw Stopped{code, place}; }
     std::string timeOfDay() override { return "10:15:20"; }
     std::string todayDate() override { return "12/05/83"; }
     platform::Printer& printer() override { return printer_; }
@@ -73,11 +75,8 @@ std::string generateProgram(std::size_t bytes) {
 
 struct Rig {
     fs::path folder;
-    platform::HeadlessKeyboard keys;  // none: a wait for a key ends the run
-    platform::Pc pc{keys};
     platform::Drives drives;
     platform::Printer printer{"/dev/null", {}};
-    std::unique_ptr<symtally::Symtally> sym;
     std::unique_ptr<symtally::EngineState> engine = std::make_unique<symtally::EngineState>();
     std::size_t programBytes = 0;
 
@@ -88,10 +87,11 @@ struct Rig {
         if (!mkdtemp(buffer.data())) std::abort();
         folder = buffer.data();
         drives.map('A', folder.string());
-        sym = std::make_unique<symtally::Symtally>(symtally::Symtally{pc, printer, drives, {}});
-        sym->st.dataDrive = "A:";
         fs::copy_file(DELIVERED_WORDS_FILE, folder / "TALLYWDS.DAT");
-        symtally::LoadReservedWords(*sym, engine->words);
+        platform::TextFileReader words;
+        if (words.open(drives, 'A', "TALLYWDS.DAT") != platform::fileError::none) std::abort();
+        QuietHost host(printer);
+        symtally::readReservedWords(host, words, engine->words);
         const std::string program = generateProgram(1 << 20);
         programBytes = program.size();
         std::ofstream(folder / "BIG.BAS", std::ios::binary) << program;
@@ -112,10 +112,9 @@ void ScanOneMegabyte(benchmark::State& state) {
         QuietHost host(rig.printer);
         try {
             symtally::SourceScanner(host, *rig.engine).scan(source, "1", "65529");
-        } catch (const platform::ProgramEnd&) {
-            std::string screen;
-            for (int r = 0; r < 25; ++r) screen += rig.pc.screen.rowText(r) + "\n";
-            state.SkipWithError(("the scan stopped:\n" + screen).c_str());
+        } catch (const Stopped& stop) {
+            state.SkipWithError(("the scan stopped: failure " + std::to_string(stop.code) + " at " +
+                                 std::to_string(stop.place)).c_str());
             break;
         }
         benchmark::DoNotOptimize(rig.engine->table.symbolCount);
