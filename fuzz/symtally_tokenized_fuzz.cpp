@@ -16,7 +16,9 @@ void check(const symtally::TokenizedListing& listing) {
     int lines = 0;
     std::size_t from = 0;
     for (std::size_t end; (end = listing.text.find("\r\n", from)) != std::string::npos; from = end + 2) {
-        const std::size_t blank = listing.text.find(' ', from);
+        // The number ends at a blank, or at a tab that LIST shows right
+        // after it.
+        const std::size_t blank = listing.text.find_first_of(" \t", from);
         if (blank == std::string::npos || blank > end) continue;  // a CR LF inside a line
         if (end - blank - 1 > 255) std::abort();
         ++lines;
