@@ -236,7 +236,8 @@ std::optional<FcbFile> FcbServices::open(const FcbName& name, std::string* reaso
 std::string FcbServices::shownName(int drive, std::string_view name) const {
     const char letter = driveLetter(drive);
     const std::string folder = letter != 0 ? drives_.folder(letter) : std::string();
-    return folder.empty() ? std::string(name) : displayName(fs::path(folder) / name);
+    if (folder.empty()) return letter != 0 ? std::string(1, letter) + ":" + std::string(name) : std::string(name);
+    return displayName(fs::path(folder) / name);
 }
 
 bool FcbServices::search(const FcbName& name) const {
