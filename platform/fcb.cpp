@@ -269,7 +269,8 @@ FcbServices::Target FcbServices::target(const FcbName& name, std::optional<FileI
     };
     if (::lstat(path->c_str(), &info) != 0) {
         if (errno != ENOENT) t.refusal = refused(faultOf(errno), std::strerror(errno), shown);
-        else folderWritable(*path);
+        else
+            folderWritable(*path);
         return t;
     }
     if (S_ISLNK(info.st_mode)) {

@@ -50,8 +50,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // cannot hold whole names the host file of that name, never the file of
 // the name cut short; so does a host path's. `dos`: the name is a DOS name
 // as well.
-platform::FcbName CommandLineName(const platform::FcbServices& files, std::string_view text, bool hostPath,
-                                  bool& dos) {
+platform::FcbName CommandLineName(const platform::FcbServices& files, std::string_view text, bool hostPath, bool& dos) {
     platform::FcbParse parse = files.parseName(text);
     const std::string_view given = GivenName(text, parse);
     dos = true;
@@ -102,7 +101,8 @@ bool ExtensionIs(const platform::FcbName& name, std::string_view extension) {
 // which editors leave as padding.
 bool TextAfterMark(const SourceImage& image, std::size_t mark, std::size_t length) {
     for (std::size_t i = mark + 1; i < length; ++i)
-        if (std::string_view("\x1a\0 \t\r\n", 6).find(static_cast<char>(image[i])) == std::string_view::npos) return true;
+        if (std::string_view("\x1a\0 \t\r\n", 6).find(static_cast<char>(image[i])) == std::string_view::npos)
+            return true;
     return false;
 }
 
@@ -249,7 +249,8 @@ Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
     image[std::min<std::size_t>(length, sourceImageSize - 1)] = endOfFileByte;
     // The text ends at its first end-of-file byte; text after it, as of two
     // files joined into one, is not translated, and that is said.
-    const std::size_t mark = static_cast<std::size_t>(std::find(image.begin(), image.end(), endOfFileByte) - image.begin());
+    const std::size_t mark =
+        static_cast<std::size_t>(std::find(image.begin(), image.end(), endOfFileByte) - image.begin());
     const bool textAfterMark = TextAfterMark(image, mark, length);
 
     LabelPass(image, work->labels, state, console);

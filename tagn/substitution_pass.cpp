@@ -207,9 +207,8 @@ bool Substitution::gluedReference() {
     while (word > 0 && letter(text[word - 1])) --word;
     std::string_view found;
     for (std::string_view keyword : keywords)
-        if (position_ - word == keyword.size() &&
-            std::equal(keyword.begin(), keyword.end(), text + word,
-                       [&](char k, std::uint8_t c) { return k == upper(c); }))
+        if (position_ - word == keyword.size() && std::equal(keyword.begin(), keyword.end(), text + word,
+                                                             [&](char k, std::uint8_t c) { return k == upper(c); }))
             found = keyword;
     if (found.empty()) return true;
     // The label that follows; nothing that could be one, nothing to report.
@@ -282,7 +281,8 @@ bool Substitution::lookUp() {
     }
     ShowMessage(console_, Message::undefinedLabel,
                 std::string_view(reinterpret_cast<const char*>(label_.data()), label_.size()));
-    std::string problem = "label " + std::string(LabelText(label_.data(), labelLength_)) + " not defined, 0 substituted";
+    std::string problem =
+        "label " + std::string(LabelText(label_.data(), labelLength_)) + " not defined, 0 substituted";
     // Labels differ in case; one that differs in nothing else is most
     // likely the one meant.
     if (const LabelEntry* near = index_.differingInCase(label_))
