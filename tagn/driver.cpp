@@ -155,7 +155,7 @@ Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
     // stream, "tagn: FILE: reason", FILE as the user gave it. An answer the
     // user saw on the terminal is not repeated there.
     auto fail = [&console](const std::string& what, const std::string& reason, bool shownOnConsole = false) {
-        console.report("tagn: " + what + ": " + reason, shownOnConsole);
+        console.report(platform::failureLine(what, reason), shownOnConsole);
         return Outcome::failed;
     };
 
@@ -169,7 +169,7 @@ Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
     if (name.nameBlank()) {
         std::optional<platform::FcbParse> typed = AskForName(console, files, given);
         if (!typed) {
-            console.report("tagn: no input file name: the input ended", true);
+            console.report(platform::failureLine("no input file name", "the input ended"), true);
             return Outcome::failed;
         }
         name = typed->fcb;
@@ -179,7 +179,7 @@ Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
     std::unique_ptr<WorkAreas> work(new (std::nothrow) WorkAreas);
     if (!work) {
         ShowMessage(console, Message::memory);
-        return fail("tagn", "not enough memory for the work areas");
+        return fail("memory", "not enough for the work areas of the run");
     }
     SourceImage& image = work->image;
     // The name part of the messages: 8 characters, blanks included, for a
