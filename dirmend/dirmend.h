@@ -4,8 +4,8 @@
 // nothing else carries over from one selection to the next.
 #pragma once
 #include "dirmend/work_buffer.h"
-#include "platform/disk.h"
-#include "platform/pc.h"
+#include "devices/disk.h"
+#include "pc/pc.h"
 
 namespace dirmend {
 

@@ -8,9 +8,9 @@
 #include "dirmend/dirmend.h"
 #include "dirmend/disk_report.h"
 #include "dirmend/menu.h"
-#include "platform/disk.h"
-#include "platform/disk_undo.h"
-#include "platform/host.h"
+#include "devices/disk.h"
+#include "devices/disk_undo.h"
+#include "host/host.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/drives.h"
-#include "platform/fcb.h"
-#include "platform/host.h"
+#include "console/console.h"
+#include "devices/drives.h"
+#include "devices/fcb.h"
+#include "host/host.h"
 #include "tagn/driver.h"
 #include "tagn/run_state.h"
 

@@ -4,8 +4,8 @@
 // no such label) and writes the lines to the output file, each whole and
 // ended by CR LF, with an end-of-file byte after the last.
 #pragma once
-#include "platform/console.h"
-#include "platform/fcb.h"
+#include "console/console.h"
+#include "devices/fcb.h"
 #include "tagn/label_table.h"
 #include "tagn/run_state.h"
 #include "tagn/source_image.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/byte_file.h"
+#include "devices/byte_file.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/printing.h"
 #include "symtally/engine/program_listing.h"

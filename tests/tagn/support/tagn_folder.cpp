@@ -1,8 +1,8 @@
 #include "support/tagn_folder.h"
 
-#include "platform/console.h"
-#include "platform/drives.h"
-#include "platform/fcb.h"
+#include "console/console.h"
+#include "devices/drives.h"
+#include "devices/fcb.h"
 
 namespace tagn_test {
 
