@@ -32,3 +32,4 @@ s|#include "platform/terminal.h"|#include "terminal.h"|
 s|#include "platform/terminal_caps.h"|#include "terminal_caps.h"|
 s|#include "platform/failure_line.h"|#include "failure/failure_line.h"|
 s|#include "platform/new_file.h"|#include "devices/new_file.h"|
+s|#include "platform/picture.h"|#include "picture/picture.h"|
