@@ -11,10 +11,10 @@
 #include <string>
 
 #include "fuzz/support/scratch.h"
-#include "platform/byte_file.h"
-#include "platform/drives.h"
-#include "platform/printer.h"
-#include "platform/text_file.h"
+#include "devices/byte_file.h"
+#include "devices/drives.h"
+#include "devices/printer.h"
+#include "devices/text_file.h"
 #include "symtally/engine/engine_host.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/program_listing.h"
