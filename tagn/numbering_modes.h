@@ -1,0 +1,36 @@
+// TAGN's two other directions: renumbering a numbered program in place,
+// and writing it in label form (PROG.BAS -> PROG.TGS) for the translation
+// back. Both read the text, binary and protected forms and write text.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/fcb.h"
+#include "platform/host.h"
+#include "tagn/driver.h"
+#include "tagn/renumbering.h"
+
+namespace tagn {
+
+// `argument`: the program's name (extension .BAS when none is given).
+// `ask`: ask before a file is overwritten (else go ahead, as --yes says).
+Outcome RunRenumber(platform::Console& console, const platform::FcbServices& files, std::string_view argument,
+                    const RenumberPlan& plan, bool ask);
+
+Outcome RunLabels(platform::Console& console, const platform::FcbServices& files, std::string_view argument,
+                  bool ask);
+
+// The options of these modes, for TAGN's list of its own options.
+std::vector<platform::ProgramOption> NumberingOptions();
+
+// Runs --renumber or --labels when the options ask for one, and gives the
+// exit status; nothing when they ask for neither. `numbering` holds --start
+// and --step as given.
+std::optional<int> RunNumberingMode(platform::Console& console, const platform::FcbServices& files,
+                                    const platform::HostOptions& options, const std::optional<std::string>& argument,
+                                    const Numbering& numbering);
+
+}  // namespace tagn
