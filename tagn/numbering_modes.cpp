@@ -1,9 +1,11 @@
 #include "tagn/numbering_modes.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/failure_line.h"
 #include "tagn/label_form.h"
 #include "tagn/messages.h"
 #include "tagn/proceed_question.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr std::uint32_t largestProgramFile = 4u << 20;
 
 std::string NameOf(const platform::FcbName& name) {
+    if (!name.hostName.empty()) return name.hostName;
     std::string text(name.name.begin(), name.name.end());
     while (!text.empty() && text.back() == ' ') text.pop_back();
     std::string extension(name.extension.begin(), name.extension.end());
@@ -23,8 +26,13 @@ std::string NameOf(const platform::FcbName& name) {
     return extension.empty() ? text : text + "." + extension;
 }
 
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 void Fail(platform::Console& console, const std::string& what, const std::string& reason) {
-    console.report("tagn: " + what + ": " + reason);
+    console.report(platform::failureLine(what, reason));
 }
 
 void Report(platform::Console& console, const std::string& file, const std::vector<SourceProblem>& problems) {
@@ -41,7 +49,7 @@ struct LoadedProgram {
 // Opens and reads the program named by `argument`; on a failure says why
 // and gives nothing.
 std::optional<LoadedProgram> Load(platform::Console& console, const platform::FcbServices& files,
-                                  std::string_view argument) {
+                                  std::string_view argument, bool hostPath) {
     platform::FcbParse parse = files.parseName(argument);
     if (parse.fcb.nameBlank() || parse.wildcard || parse.badDrive) {
         Fail(console, std::string(argument), "not a file name");
@@ -49,7 +57,12 @@ std::optional<LoadedProgram> Load(platform::Console& console, const platform::Fc
     }
     LoadedProgram loaded;
     loaded.name = parse.fcb;
-    if (loaded.name.extensionBlank()) loaded.name.extension = {'B', 'A', 'S'};
+    // A name that 8 and 3 characters cannot hold, or a host path, names the
+    // host file of that name as given, never one of the name cut short.
+    const std::string dos = platform::FcbServices::dosName(parse.fcb);
+    if (hostPath || !(SameIgnoringCase(dos, argument) || SameIgnoringCase(dos + ".", argument)))
+        loaded.name.hostName = std::string(argument);
+    else if (loaded.name.extensionBlank()) loaded.name.extension = {'B', 'A', 'S'};
     std::optional<platform::FcbFile> input = files.open(loaded.name);
     if (!input) {
         Fail(console, NameOf(loaded.name), "not found");
@@ -85,8 +98,12 @@ bool Write(platform::Console& console, const platform::FcbServices& files, const
            std::string_view text, bool ask) {
     if (ask && files.search(name)) {
         console.write("\r\nWarning: existing file " + NameOf(name) + " will be overwritten.");
-        if (!ProceedQuestion(console)) {
-            Fail(console, NameOf(name), "left as it was, as answered");
+        if (const Answer answer = ProceedQuestion(console); answer != Answer::yes) {
+            console.report(platform::failureLine(NameOf(name), answer == Answer::no
+                                                                   ? "left as it was: the answer was no"
+                                                                   : "left as it was: the input ended before an "
+                                                                     "answer (--yes answers yes)"),
+                           true);
             return false;
         }
     }
@@ -113,8 +130,8 @@ bool Write(platform::Console& console, const platform::FcbServices& files, const
 }  // namespace
 
 Outcome RunRenumber(platform::Console& console, const platform::FcbServices& files, std::string_view argument,
-                    const RenumberPlan& plan, bool ask) {
-    std::optional<LoadedProgram> loaded = Load(console, files, argument);
+                    bool hostPath, const RenumberPlan& plan, bool ask) {
+    std::optional<LoadedProgram> loaded = Load(console, files, argument, hostPath);
     if (!loaded) return Outcome::failed;
     const Renumbering result = RenumberProgram(loaded->program, plan);
     if (!result.refusals.empty()) {
@@ -131,13 +148,18 @@ Outcome RunRenumber(platform::Console& console, const platform::FcbServices& fil
 }
 
 Outcome RunLabels(platform::Console& console, const platform::FcbServices& files, std::string_view argument,
-                  bool ask) {
-    std::optional<LoadedProgram> loaded = Load(console, files, argument);
+                  bool hostPath, bool ask) {
+    std::optional<LoadedProgram> loaded = Load(console, files, argument, hostPath);
     if (!loaded) return Outcome::failed;
     const LabelForm form = WriteLabelForm(loaded->program);
     Report(console, loaded->hostName, form.problems);
     platform::FcbName output = loaded->name;
     output.extension = {'T', 'G', 'S'};
+    if (!output.hostName.empty()) {  // the host name with its extension, if any, made .TGS
+        const std::size_t dot = output.hostName.rfind('.');
+        if (dot != std::string::npos && dot > 0) output.hostName.resize(dot);
+        output.hostName += ".TGS";
+    }
     if (!Write(console, files, output, form.text, ask)) return Outcome::failed;
     console.write("\r\n" + std::to_string(form.labels) + " label(s) written, " + std::to_string(form.references) +
                   " reference(s) changed.\r\n");
@@ -153,16 +175,16 @@ std::vector<platform::ProgramOption> NumberingOptions() {
         {"labels", "", "write FILE (a numbered program, .BAS) in label form\n"
                        "as FILE.TGS, each line that a reference names\n"
                        "labelled !L and its number"},
-        {"yes", "", "overwrite an existing file without asking"},
     };
 }
 
 std::optional<int> RunNumberingMode(platform::Console& console, const platform::FcbServices& files,
                                     const platform::HostOptions& options, const std::optional<std::string>& argument,
-                                    const Numbering& numbering) {
+                                    const Choices& choices) {
+    const Numbering& numbering = choices.numbering;
     const bool renumber = options.given("renumber"), labels = options.given("labels");
     auto badOptions = [&](const std::string& why) {
-        console.report("tagn: " + why + " (see 'tagn --help')");
+        console.report(platform::programLine(why + " (see 'tagn --help')"));
         return std::optional<int>(2);
     };
     if (!renumber && !labels) {
@@ -174,7 +196,7 @@ std::optional<int> RunNumberingMode(platform::Console& console, const platform::
     if (labels && (options.given("start") || options.given("step") || options.given("from")))
         return badOptions("--labels writes no numbers: give --start and --step to the translation");
     const bool ask = !options.given("yes");
-    if (labels) return RunLabels(console, files, *argument, ask) == Outcome::done ? 0 : 1;
+    if (labels) return RunLabels(console, files, *argument, choices.hostPath, ask) == Outcome::done ? 0 : 1;
 
     RenumberPlan plan{numbering.start, numbering.step, 0};
     if (std::optional<std::string> from = options.value("from")) {
@@ -183,7 +205,7 @@ std::optional<int> RunNumberingMode(platform::Console& console, const platform::
             return badOptions("'--from " + *from + "' is not a number from 0 to 65529");
         plan.from = static_cast<unsigned>(std::stoul(*from));
     }
-    return RunRenumber(console, files, *argument, plan, ask) == Outcome::done ? 0 : 1;
+    return RunRenumber(console, files, *argument, choices.hostPath, plan, ask) == Outcome::done ? 0 : 1;
 }
 
 }  // namespace tagn

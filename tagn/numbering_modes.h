@@ -15,22 +15,23 @@
 
 namespace tagn {
 
-// `argument`: the program's name (extension .BAS when none is given).
-// `ask`: ask before a file is overwritten (else go ahead, as --yes says).
+// `argument`: the program's name (extension .BAS when none is given);
+// `hostPath`: it came as a host path. `ask`: ask before a file is
+// overwritten (else go ahead, as --yes says).
 Outcome RunRenumber(platform::Console& console, const platform::FcbServices& files, std::string_view argument,
-                    const RenumberPlan& plan, bool ask);
+                    bool hostPath, const RenumberPlan& plan, bool ask);
 
 Outcome RunLabels(platform::Console& console, const platform::FcbServices& files, std::string_view argument,
-                  bool ask);
+                  bool hostPath, bool ask);
 
 // The options of these modes, for TAGN's list of its own options.
 std::vector<platform::ProgramOption> NumberingOptions();
 
 // Runs --renumber or --labels when the options ask for one, and gives the
-// exit status; nothing when they ask for neither. `numbering` holds --start
-// and --step as given.
+// exit status; nothing when they ask for neither. `choices` holds --start
+// and --step as given, and whether the name came as a host path.
 std::optional<int> RunNumberingMode(platform::Console& console, const platform::FcbServices& files,
                                     const platform::HostOptions& options, const std::optional<std::string>& argument,
-                                    const Numbering& numbering);
+                                    const Choices& choices);
 
 }  // namespace tagn

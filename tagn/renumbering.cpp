@@ -23,7 +23,15 @@ std::vector<NumberChange> NewNumbers(const NumberedProgram& program, const Renum
     std::vector<NumberChange> changes;
     const auto first = std::find_if(program.lines.begin(), program.lines.end(),
                                     [&](const ProgramLine& line) { return line.tokens.number >= plan.from; });
-    if (first == program.lines.end()) return changes;
+    if (first == program.lines.end()) {
+        // Nothing to renumber; BASIC refuses all the same when the new
+        // numbers would not follow the last line.
+        if (!program.lines.empty() && plan.start <= program.lines.back().tokens.number)
+            refusals.push_back({program.lines.back().fileLine, "no line from " + std::to_string(plan.from) +
+                                                                   " on to renumber; the last is line " +
+                                                                   std::to_string(program.lines.back().tokens.number)});
+        return changes;
+    }
     if (first != program.lines.begin()) {
         const unsigned kept = std::prev(first)->tokens.number;
         if (plan.start <= kept) {

@@ -72,6 +72,7 @@ TEST(Renumber, RefusesWhatBasicRefusesOrWouldNotLoadAsItStands) {
         {"10 END\r\n20 END\r\n", {65525, 5, 0}, "2: line 20 would become 65530, past 65529"},
         {"10 END\r\n20 END\r\n30 END\r\n", {5, 10, 15}, "2: line 20 would become 5, not after line 10, which keeps its number"},
         {"10 END\r\n20 END\r\n", {10, 10, 20}, "2: line 20 would become 10, not after line 10, which keeps its number"},
+        {"10 END\r\n20 END\r\n", {20, 10, 30}, "2: no line from 30 on to renumber; the last is line 20"},
         {"10 END\r\nPRINT\r\n", {}, "2: the line has no line number"},
         {"20 END\r\n10 END\r\n", {}, "2: line 10 stands after line 20"},
         {"10 END\r\n10 STOP\r\n", {}, "2: line 10 is numbered twice"},
@@ -128,7 +129,7 @@ TEST(RenumberRun, ReplacesTheFileOnlyWhenToldSoAndKeepsItsPermissions) {
     RunResult no = Tagn(folder, {"--renumber", "PROG"}, "n");
     EXPECT_EQ(no.status, 1);
     EXPECT_EQ(no.out, "\r\nWarning: existing file PROG.BAS will be overwritten.\r\nOK to proceed? (y/n): n\r\n");
-    EXPECT_EQ(no.err, "tagn: PROG.BAS: left as it was, as answered\n");
+    EXPECT_EQ(no.err, "tagn: PROG.BAS: left as it was: the answer was no\n");
     EXPECT_EQ(*folder.read("PROG.BAS"), program);
 
     RunResult yes = Tagn(folder, {"--renumber", "--start", "100", "--step", "5", "PROG"}, "y");
