@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure_line.h"
+#include "failure/failure_line.h"
 #include "tagn/label_form.h"
 #include "tagn/messages.h"
 #include "tagn/proceed_question.h"

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/fcb.h"
-#include "platform/host.h"
+#include "console/console.h"
+#include "devices/fcb.h"
+#include "host/host.h"
 #include "tagn/driver.h"
 #include "tagn/renumbering.h"
 
