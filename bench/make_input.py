@@ -43,7 +43,7 @@ def renumber_64k():
     lines, size, i = [], 0, 0
     while True:
         n = 5 * (i + 1)
-        target = 5 * ((i * 7) % 2000 + 1)
+        target = 5 * ((i * 7) % 1900 + 1)
         kind = i % 4
         if kind == 0:
             body = f"PRINT \"LINE {i}\": GOTO {target}"
