@@ -17,6 +17,8 @@ void addOnce(std::vector<std::string>& lines, std::string line) {
 
 void noteHostFailure(const std::string& what, int error) { addOnce(failures, what + ": " + std::strerror(error)); }
 
+void noteHostFailure(const std::string& what, const std::string& reason) { addOnce(failures, what + ": " + reason); }
+
 void noteWorkDone(const std::string& line) { addOnce(workDone, line); }
 
 std::vector<std::string> takeHostFailures() { return std::exchange(failures, {}); }
