@@ -2,6 +2,8 @@
 // in the drives, then the menu runs; or, without the menu, a listing for
 // scripts or the undo of the last change. At the end, the host's reason for
 // every transfer that failed goes to standard error, one line each.
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -75,9 +77,15 @@ platform::HostSpec dirmendSpec() {
 using platform::say;
 
 bool printed(const std::string& text) {
+    if (platform::wasClosedAtStart(1)) {
+        say("standard output: closed, so nothing can be printed");
+        return false;
+    }
+    errno = 0;
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    say("standard output: cannot write");
+    if (errno != 0) platform::sayFailure("standard output", errno);
+    else say("standard output: cannot write");
     return false;
 }
 
@@ -108,11 +116,17 @@ int printReport(const platform::Diskettes& drives, const platform::HostOptions& 
     } else {
         report = dirmend::directoryReport(*image);
     }
-    if (!printed(report.text)) return exitFound;
+    if (!printed(report.text)) return exitUnusable;
     return report.found ? exitFound : 0;
 }
 
 int undo(platform::Diskettes& drives) {
+    // An image that is no diskette is unusable here as in every mode.
+    std::array<std::uint8_t, platform::Diskettes::sectorBytes> probe{};
+    if (!drives.readSectors(drives.defaultDrive(), 0, 1, probe)) {
+        for (const std::string& reason : drives.takeFailures()) say(reason);
+        return exitUnusable;
+    }
     const platform::UndoOutcome outcome = drives.undoLastChange(drives.defaultDrive());
     drives.takeFailures();  // the outcome's reason tells them
     const std::string image = drives.image(drives.defaultDrive());
