@@ -231,11 +231,13 @@ Diskettes::Change::Change(const Diskettes& drives, std::string path) : drives_(&
 }
 
 Diskettes::Change::Change(Change&& other) noexcept
-    : drives_(other.drives_), path_(std::move(other.path_)), fd_(other.fd_), busy_(other.busy_) {
+    : drives_(other.drives_), path_(std::move(other.path_)), fd_(other.fd_), busy_(other.busy_),
+      kept_(std::move(other.kept_)) {
     other.fd_ = -1;
 }
 
 Diskettes::Change::~Change() {
+    forgetKept();
     // Closing lets go of the lock.
     if (fd_ >= 0) ::close(fd_);
 }
@@ -249,11 +251,35 @@ bool Diskettes::Change::readSectors(int first, int count, std::span<std::uint8_t
     return true;
 }
 
+struct Diskettes::Change::Kept {
+    std::string backup;
+    std::vector<undo::Record> records;  // as saved, the new change last
+    std::vector<undo::Record> earlier;  // as they were before it
+    int first = 0, count = 0;
+    std::string bytes;  // what the write puts there
+};
+
 bool Diskettes::Change::writeSectors(int first, int count, std::span<const std::uint8_t> from,
                                      const UndoNote& note) {
+    if (fd_ < 0 || note.watchCount <= 0 || note.watchCount > undo::maxWatchedSectors ||
+        !rangeFits(note.watchFirst, note.watchCount, SIZE_MAX))
+        return false;
+    std::string before(static_cast<std::size_t>(note.watchCount) * sectorBytes, '\0');
+    if (!readAt(fd_, reinterpret_cast<std::uint8_t*>(before.data()), before.size(), offsetOf(note.watchFirst))) {
+        drives_->fail(hostReason(path_));
+        return false;
+    }
+    return keepInBackup(first, count, from, note,
+                        std::span(reinterpret_cast<const std::uint8_t*>(before.data()), before.size())) &&
+           writeKept();
+}
+
+bool Diskettes::Change::keepInBackup(int first, int count, std::span<const std::uint8_t> from, const UndoNote& note,
+                                     std::span<const std::uint8_t> before) {
     if (fd_ < 0 || !rangeFits(first, count, from.size())) return false;
     if (note.watchCount > undo::maxWatchedSectors || !rangeFits(note.watchFirst, note.watchCount, SIZE_MAX) ||
-        first < note.watchFirst || first + count > note.watchFirst + note.watchCount)
+        first < note.watchFirst || first + count > note.watchFirst + note.watchCount ||
+        before.size() < static_cast<std::size_t>(note.watchCount) * sectorBytes)
         return false;
 
     // What the watched sectors hold now, and will hold after.
@@ -264,41 +290,59 @@ bool Diskettes::Change::writeSectors(int first, int count, std::span<const std::
     record.count = count;
     record.when = undo::timeNow();
     record.what = note.what;
-    record.before.resize(static_cast<std::size_t>(note.watchCount) * sectorBytes);
-    if (!readAt(fd_, reinterpret_cast<std::uint8_t*>(record.before.data()), record.before.size(),
-                offsetOf(note.watchFirst))) {
-        drives_->fail(hostReason(path_));
-        return false;
-    }
+    record.before.assign(reinterpret_cast<const char*>(before.data()),
+                         static_cast<std::size_t>(note.watchCount) * sectorBytes);
     record.after = record.before;
     const std::size_t bytes = static_cast<std::size_t>(count) * sectorBytes;
     record.after.replace(static_cast<std::size_t>(first - note.watchFirst) * sectorBytes, bytes,
                          reinterpret_cast<const char*>(from.data()), bytes);
 
     // The backup first, on the disk before any sector of the image changes.
-    const std::string backup = undo::backupPath(path_);
-    std::vector<undo::Record> records;
+    auto kept = std::make_shared<Kept>();
+    kept->backup = undo::backupPath(path_);
+    kept->first = first;
+    kept->count = count;
+    kept->bytes.assign(reinterpret_cast<const char*>(from.data()), bytes);
     std::string error;
-    if (!undo::load(backup, records, error)) {
+    if (!undo::load(kept->backup, kept->earlier, error)) {
         drives_->fail(error);
         return false;
     }
-    records.push_back(std::move(record));
-    if (records.size() > static_cast<std::size_t>(undo::changesKept))
-        records.erase(records.begin(), records.end() - undo::changesKept);
-    if (!undo::save(backup, records, error)) {
+    kept->records = kept->earlier;
+    kept->records.push_back(std::move(record));
+    if (kept->records.size() > static_cast<std::size_t>(undo::changesKept))
+        kept->records.erase(kept->records.begin(), kept->records.end() - undo::changesKept);
+    if (!undo::save(kept->backup, kept->records, error)) {
         drives_->fail(error);
         return false;
     }
+    kept_ = std::move(kept);
+    return true;
+}
 
-    if (std::string why = writeInOrder(fd_, path_, first, count, from.data()); !why.empty()) {
+bool Diskettes::Change::writeKept() {
+    if (fd_ < 0 || !kept_) return false;
+    const std::shared_ptr<Kept> kept = std::exchange(kept_, nullptr);
+    if (std::string why = writeInOrder(fd_, path_, kept->first, kept->count,
+                                       reinterpret_cast<const std::uint8_t*>(kept->bytes.data()));
+        !why.empty()) {
         drives_->fail(why);
         return false;
     }
     // The write is whole; a backup still marked as being written only widens
     // what an undo accepts, so a failure here is no failure of the write.
-    undo::markLast(backup, records, undo::written, error);
+    std::string error;
+    undo::markLast(kept->backup, kept->records, undo::written, error);
     return true;
+}
+
+void Diskettes::Change::forgetKept() {
+    if (!kept_) return;
+    const std::shared_ptr<Kept> kept = std::exchange(kept_, nullptr);
+    // Left behind, the record would be one that puts nothing back; the next
+    // undo recognises such a record and drops it all the same.
+    std::string error;
+    undo::save(kept->backup, kept->earlier, error);
 }
 
 UndoOutcome Diskettes::undoLastChange(int drive) const {

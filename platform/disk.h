@@ -26,6 +26,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -118,6 +119,17 @@ public:
         // the written ones) hold now and will hold after.
         bool writeSectors(int first, int count, std::span<const std::uint8_t> from, const UndoNote& note);
 
+        // The same in two steps, so that the slow part comes before the
+        // last look at the image: keepInBackup writes and syncs the undo
+        // record first, taking `before` as what the watched sectors hold now
+        // (as the caller last read them); the caller then reads the image
+        // again and, when it still holds `before`, writes at once with
+        // writeKept, or else drops the record with forgetKept.
+        bool keepInBackup(int first, int count, std::span<const std::uint8_t> from, const UndoNote& note,
+                          std::span<const std::uint8_t> before);
+        bool writeKept();
+        void forgetKept();
+
     private:
         friend class Diskettes;
         Change(const Diskettes& drives, std::string path);
@@ -125,6 +137,9 @@ public:
         std::string path_;
         int fd_ = -1;
         bool busy_ = false;
+        // The change kept in the backup and not yet written.
+        struct Kept;
+        std::shared_ptr<Kept> kept_;
     };
     Change change(int drive) const;
 
