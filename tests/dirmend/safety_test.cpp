@@ -382,6 +382,67 @@ TEST_F(Diskette, TwoProgramsAtOneImageNeverLoseAChange) {
     EXPECT_EQ(both + refused, 100);
 }
 
+// Fault: mtools takes no lock, so a change it made while DIRMEND wrote was
+// lost (12 of 90: both reported success, the deleted file live again with
+// its clusters free). The backup's slow writes now lie before DIRMEND's last
+// look at the image. DIRMEND hides file 1 while mdel, mattrib or mcopy,
+// started at the same moment, changes another file; a run loses a change
+// when both end well and the other program's change is gone. The suite runs
+// a few; DIRMEND_RACE_RUNS runs more (scripts/dirmend-race.sh).
+TEST_F(Diskette, AChangeByMtoolsAtTheSameMomentIsKept) {
+    const int runs = std::getenv("DIRMEND_RACE_RUNS") ? std::atoi(std::getenv("DIRMEND_RACE_RUNS")) : 12;
+    const fs::path keys = dir / "keys";
+    ASSERT_EQ(::mkfifo(keys.c_str(), 0600), 0);
+    writeFile(dir / "NEW.TXT", std::string(100, 'n'));
+    struct Other {
+        const char* what;
+        std::string command;
+        std::function<bool(const std::string&)> kept;
+    } others[] = {
+        {"mdel ZNE.TXT", "mdel -i IMG ::ZNE.TXT", [](const std::string& i) { return static_cast<unsigned char>(i[entryAt(3)]) == 0xE5; }},
+        {"mattrib +r ZNE.TXT", "mattrib -i IMG +r ::ZNE.TXT", [](const std::string& i) { return (i[entryAt(3) + 11] & 1) != 0; }},
+        {"mcopy NEW.TXT", "mcopy -i IMG " + shellQuote((dir / "NEW.TXT").string()) + " ::NEW.TXT",
+         [](const std::string& i) { return i.find("NEW     TXT") != std::string::npos; }},
+    };
+    int overlaps = 0, lost = 0, refused = 0;
+    for (int run = 0; run < runs; ++run) {
+        const Other& other = others[run % 3];
+        writeFile(image, clean);
+        fs::remove(image.string() + ".undo");
+        const pid_t dirmend = ::fork();
+        if (dirmend == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(DIRMEND_BIN, DIRMEND_BIN, "--keys", keys.c_str(), "--screen", (dir / "screen").c_str(),
+                    image.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const int feed = ::open(keys.c_str(), O_WRONLY);
+        ASSERT_GE(feed, 0);
+        std::string command = other.command;
+        command.replace(command.find("IMG"), 3, shellQuote(image.string()));
+        // The key script is whole when the pipe closes: DIRMEND reads the
+        // diskette, takes file 1 and writes, while the other program starts.
+        ASSERT_EQ(::write(feed, "6y 1<Enter>7", 12), 12);
+        ::close(feed);
+        const int otherStatus = runCommand("MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 " + command + " >/dev/null 2>&1").status;
+        int status = 0;
+        ::waitpid(dirmend, &status, 0);
+        const std::string after = readFile(image);
+        const bool hidden = after[entryAt(0) + 11] == 0x02;
+        if (!hidden) {
+            ++refused;
+            continue;
+        }
+        ++overlaps;
+        if (otherStatus == 0 && !other.kept(after)) ++lost;
+    }
+    std::printf("%d runs: %d written by both, %d lost the other program's change, %d refused by DIRMEND\n", runs,
+                overlaps, lost, refused);
+    EXPECT_LE(lost * 100, runs) << lost << " of " << runs << " lost a change";
+}
+
 TEST(ClearReasons, AnImageThatCannotBeOpenedEndsBeforeTheMenu) {
     ScratchFolder dir;
     fs::create_directory(dir / "folder.img");
