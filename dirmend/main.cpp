@@ -145,13 +145,14 @@ int undo(platform::Diskettes& drives) {
     drives.takeFailures();  // the outcome's reason tells them
     const std::string image = drives.image(drives.defaultDrive());
     const std::string change = "the change of " + outcome.when + " (" + outcome.what + ")";
+    for (const std::string& dropped : outcome.dropped)
+        say(image + ": dropped the record of " + dropped + ": the sectors already held what they held before it");
     switch (outcome.kind) {
     case platform::UndoOutcome::undone:
         printed(platform::programLine(image + ": put back " + change + "; " + std::to_string(outcome.left) +
                                       (outcome.left == 1 ? " earlier change" : " earlier changes") +
                                       " can still be undone") +
                 "\n");
-        if (!outcome.reason.empty()) say(outcome.reason);
         return 0;
     case platform::UndoOutcome::nothingKept:
         say(outcome.reason + ": nothing to undo");

@@ -355,50 +355,84 @@ UndoOutcome Diskettes::undoLastChange(int drive) const {
     const std::string backup = undo::backupPath(change.path_);
     std::vector<undo::Record> records;
     if (!undo::load(backup, records, outcome.reason)) return outcome;
-    if (records.empty()) {
-        outcome.kind = UndoOutcome::nothingKept;
-        outcome.reason = backup + ": no change is kept";
-        return outcome;
-    }
-    undo::Record& last = records.back();
-    outcome.when = last.when;
-    outcome.what = cp437StringToUtf8(last.what);
-    outcome.watchFirst = last.watchFirst;
-    outcome.watchCount = last.watchCount;
-    outcome.left = static_cast<int>(records.size()) - 1;
+    // The records still to undo end at `last`; those after it are put back.
+    std::size_t last = records.size();
+    auto skipPutBack = [&] {
+        while (last > 0 && records[last - 1].state == undo::putBack) --last;
+    };
+    skipPutBack();
+    for (;;) {
+        if (last == 0) {
+            outcome.kind = UndoOutcome::nothingKept;
+            outcome.reason = backup + ": no change is kept";
+            std::string error;
+            records.clear();
+            undo::save(backup, records, error);  // gone, or a record of put-back changes left
+            return outcome;
+        }
+        undo::Record& r = records[last - 1];
+        outcome.when = r.when;
+        outcome.what = cp437StringToUtf8(r.what);
+        outcome.watchFirst = r.watchFirst;
+        outcome.watchCount = r.watchCount;
+        outcome.left = static_cast<int>(last) - 1;
 
-    std::string now(last.after.size(), '\0');
-    if (!readAt(change.fd_, reinterpret_cast<std::uint8_t*>(now.data()), now.size(), offsetOf(last.watchFirst))) {
-        outcome.reason = hostReason(change.path_);
-        return outcome;
-    }
-    // A whole write left exactly its bytes; one cut short left each byte as
-    // it was or as it was to be.
-    bool matches = now == last.after;
-    if (!matches && last.state != undo::written) {
-        matches = true;
-        for (std::size_t i = 0; i < now.size() && matches; ++i)
-            matches = now[i] == last.before[i] || now[i] == last.after[i];
-    }
-    if (!matches) {
-        outcome.kind = UndoOutcome::changedSince;
-        return outcome;
-    }
+        std::string now(r.after.size(), '\0');
+        if (!readAt(change.fd_, reinterpret_cast<std::uint8_t*>(now.data()), now.size(), offsetOf(r.watchFirst))) {
+            outcome.reason = hostReason(change.path_);
+            return outcome;
+        }
+        // A change that never reached the image (cut before its write) or
+        // was put back already (an undo cut after its write): the sectors
+        // hold what they held before it, so undoing it would change nothing.
+        // Its record is dropped, and the step goes on to the change before.
+        if (now == r.before && r.before != r.after) {
+            outcome.dropped.push_back("the change of " + r.when + " (" + cp437StringToUtf8(r.what) + ")");
+            std::string error;
+            if (!undo::markRecord(backup, records, last - 1, undo::putBack, error)) {
+                outcome.reason = error;
+                return outcome;
+            }
+            --last;
+            skipPutBack();
+            continue;
+        }
+        // A whole write left exactly its bytes; one cut short left each byte
+        // as it was or as it was to be.
+        bool matches = now == r.after;
+        if (!matches && r.state != undo::written) {
+            matches = true;
+            for (std::size_t i = 0; i < now.size() && matches; ++i)
+                matches = now[i] == r.before[i] || now[i] == r.after[i];
+        }
+        if (!matches) {
+            outcome.kind = UndoOutcome::changedSince;
+            return outcome;
+        }
 
-    if (last.state == undo::written && !undo::markLast(backup, records, undo::undoing, outcome.reason))
-        return outcome;
-    const std::size_t skip = static_cast<std::size_t>(last.first - last.watchFirst) * sectorBytes;
-    if (std::string why = writeInOrder(change.fd_, change.path_, last.first, last.count,
-                                       reinterpret_cast<const std::uint8_t*>(last.before.data()) + skip);
-        !why.empty()) {
-        outcome.reason = why;
+        if (r.state == undo::written && !undo::markRecord(backup, records, last - 1, undo::undoing, outcome.reason))
+            return outcome;
+        const std::size_t skip = static_cast<std::size_t>(r.first - r.watchFirst) * sectorBytes;
+        if (std::string why = writeInOrder(change.fd_, change.path_, r.first, r.count,
+                                           reinterpret_cast<const std::uint8_t*>(r.before.data()) + skip);
+            !why.empty()) {
+            outcome.reason = why;
+            return outcome;
+        }
+        // The sectors are back. The record goes; where the backup cannot be
+        // written anew (a full disk), it is marked put back in place, which
+        // needs no room; where neither can be done, the undo has not ended
+        // well: the next one would find the record again.
+        std::string error;
+        std::vector<undo::Record> remaining(records.begin(), records.begin() + static_cast<long>(last) - 1);
+        if (!undo::save(backup, remaining, error) &&
+            !undo::markRecord(backup, records, last - 1, undo::putBack, outcome.reason)) {
+            outcome.reason = "the sectors are put back, but " + outcome.reason;
+            return outcome;
+        }
+        outcome.kind = UndoOutcome::undone;
         return outcome;
     }
-    outcome.kind = UndoOutcome::undone;
-    records.pop_back();
-    std::string error;
-    if (!undo::save(backup, records, error)) outcome.reason = error;
-    return outcome;
 }
 
 }  // namespace platform

@@ -58,7 +58,10 @@ struct UndoOutcome {
     int watchFirst = 0;  // its watched sectors
     int watchCount = 0;
     int left = 0;        // changes still kept after this undo
-    std::string reason;  // for failed (and a backup that could not be updated): the host's reason
+    std::string reason;  // for failed: the host's reason
+    // Changes whose records were dropped on the way because the sectors held
+    // what they held before them already: "the change of WHEN (WHAT)".
+    std::vector<std::string> dropped;
 };
 
 class Diskettes {

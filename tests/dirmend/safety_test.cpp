@@ -443,6 +443,64 @@ TEST_F(Diskette, AChangeByMtoolsAtTheSameMomentIsKept) {
     EXPECT_LE(lost * 100, runs) << lost << " of " << runs << " lost a change";
 }
 
+// Fault: the backup was made through IMAGE.undo.new, opened without
+// exclusive create, so a user's file of that name was replaced, and through
+// a hard link another name's content destroyed.
+TEST_F(Diskette, TheBackupNeverWritesThroughAFileThatWasThere) {
+    const fs::path precious = dir / "precious.txt";
+    writeFile(precious, "a user's words");
+    fs::create_hard_link(precious, image.string() + ".undo.new");
+    ASSERT_EQ(runKeys(dir, "6y 1<Enter>7", image).status, 0);
+    EXPECT_EQ(readFile(precious), "a user's words");
+    EXPECT_EQ(readFile(image.string() + ".undo.new"), "a user's words");
+    EXPECT_EQ(undo(image).status, 0);
+    EXPECT_EQ(readFile(image), clean);
+}
+
+// Fault: a record whose change is not on the image (cut before the image
+// write, or an undo cut after its write) was "put back" again, changing
+// nothing. It is dropped, and the undo goes on to the change before it.
+TEST_F(Diskette, AnUndoSkipsARecordThatWouldPutNothingBack) {
+    ASSERT_EQ(runKeys(dir, "6y 1<Enter>7", image).status, 0);
+    const std::string afterFirst = readFile(image);
+    ASSERT_EQ(runKeys(dir, "6y 4<Enter>7", image).status, 0);
+    writeFile(image, afterFirst);  // the second change never reached the image
+    const RunResult r = undo(image);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("dropped the record of the change of"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(hide file 4: ZNE     TXT)"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("(hide file 1: LONG    TXT)"), std::string::npos) << r.out;
+    EXPECT_EQ(readFile(image), clean);
+    EXPECT_EQ(undo(image).status, 1);
+    EXPECT_FALSE(fs::exists(image.string() + ".undo"));
+}
+
+// Fault: on a full disk --undo put the sectors back and said so, but its
+// record could not be removed, so every later --undo did the same: a script
+// that undoes until failure never ended. The record is now marked put back
+// in place, which needs no room.
+TEST_F(Diskette, UndoOnAFullDiskEnds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const fs::path disk = dir / "small";
+    fs::create_directory(disk);
+    if (runCommand("mount -t tmpfs -o size=256k tmpfs " + shellQuote(disk.string()) + " 2>/dev/null").status != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { runCommand("umount " + shellQuote(at.string())); }
+    } unmount{disk};
+    const fs::path full = disk / "disk.img";
+    writeFile(full, clean);
+    ASSERT_EQ(runKeys(dir, "6y 1<Enter>7", full).status, 0);
+    ASSERT_EQ(runKeys(dir, "6y 4<Enter>7", full).status, 0);
+    runCommand("cat /dev/zero > " + shellQuote((disk / "filler").string()) + " 2>/dev/null");
+    int undos = 0, status = 0;
+    while (undos < 5 && (status = undo(full).status) == 0) ++undos;
+    EXPECT_EQ(undos, 2);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(readFile(full), clean);
+}
+
 TEST(ClearReasons, AnImageThatCannotBeOpenedEndsBeforeTheMenu) {
     ScratchFolder dir;
     fs::create_directory(dir / "folder.img");
