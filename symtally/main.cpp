@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/drives.h"
-#include "platform/failure_line.h"
-#include "platform/host.h"
-#include "platform/host_notes.h"
-#include "platform/printer.h"
+#include "devices/drives.h"
+#include "failure/failure_line.h"
+#include "host/host.h"
+#include "devices/host_notes.h"
+#include "devices/printer.h"
 #include "symtally/shell/batch_run.h"
 #include "symtally/shell/main_sequence.h"
 #include "symtally/shell/start_up.h"
