@@ -254,17 +254,26 @@ DiskReport directoryReport(const DisketteImage& image) {
 DiskReport sectorReport(const WorkBuffer& work, int index) {
     DiskReport report;
     const SectorChain chain = followChain(work, firstCluster(entry(work, index)));
+    // An erased file's chain was freed by design: only a live one is damaged
+    // where it meets a free cluster.
+    const bool freeIsDamage = chain.endsAtFree && !isErased(entry(work, index));
     for (int i = 0; i < chain.count; ++i) {
         char field[8];
         std::snprintf(field, sizeof field, " %3d", chain.sectors[static_cast<std::size_t>(i)]);
         report.text += field;
         if ((i + 1) % fieldsPerLine == 0 || i + 1 == chain.count) report.text += '\n';
     }
-    if (chain.damaged) {
+    if (chain.damaged || freeIsDamage) {
         std::string_view damaged = text(Message::chainDamaged);
         while (!damaged.empty() && (damaged.front() == '\r' || damaged.front() == '\n' || damaged.front() == ' '))
             damaged.remove_prefix(1);
         report.text += std::string(damaged) + '\n';
+        const int last = chain.count > 0 ? chain.sectors[static_cast<std::size_t>(chain.count - 1)] : 0;
+        if (chain.loopsBackTo != 0)
+            report.text += "the chain returns from sector " + std::to_string(last) + " to sector " +
+                           std::to_string(sectorOfCluster(chain.loopsBackTo)) + "\n";
+        else if (freeIsDamage)
+            report.text += "sector " + std::to_string(last) + " is marked free in the allocation table\n";
         report.found = true;
     }
     return report;

@@ -2,6 +2,8 @@
 // in the drives, then the menu runs; or, without the menu, a listing for
 // scripts or the undo of the last change. At the end, the host's reason for
 // every transfer that failed goes to standard error, one line each.
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -91,9 +93,15 @@ platform::HostSpec dirmendSpec() {
 using platform::say;
 
 bool printed(const std::string& text) {
+    if (platform::wasClosedAtStart(1)) {
+        say("standard output: closed, so nothing can be printed");
+        return false;
+    }
+    errno = 0;
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    say("standard output: cannot write");
+    if (errno != 0) platform::sayFailure("standard output", errno);
+    else say("standard output: cannot write");
     return false;
 }
 
@@ -124,22 +132,29 @@ int printReport(const platform::Diskettes& drives, const platform::HostOptions& 
     } else {
         report = dirmend::directoryReport(*image);
     }
-    if (!printed(report.text)) return exitFound;
+    if (!printed(report.text)) return exitUnusable;
     return report.found ? exitFound : 0;
 }
 
 int undo(platform::Diskettes& drives) {
+    // An image that is no diskette is unusable here as in every mode.
+    std::array<std::uint8_t, platform::Diskettes::sectorBytes> probe{};
+    if (!drives.readSectors(drives.defaultDrive(), 0, 1, probe)) {
+        for (const std::string& reason : drives.takeFailures()) say(reason);
+        return exitUnusable;
+    }
     const platform::UndoOutcome outcome = drives.undoLastChange(drives.defaultDrive());
     drives.takeFailures();  // the outcome's reason tells them
     const std::string image = drives.image(drives.defaultDrive());
     const std::string change = "the change of " + outcome.when + " (" + outcome.what + ")";
+    for (const std::string& dropped : outcome.dropped)
+        say(image + ": dropped the record of " + dropped + ": the sectors already held what they held before it");
     switch (outcome.kind) {
     case platform::UndoOutcome::undone:
         printed(platform::programLine(image + ": put back " + change + "; " + std::to_string(outcome.left) +
                                       (outcome.left == 1 ? " earlier change" : " earlier changes") +
                                       " can still be undone") +
                 "\n");
-        if (!outcome.reason.empty()) say(outcome.reason);
         return 0;
     case platform::UndoOutcome::nothingKept:
         say(outcome.reason + ": nothing to undo");

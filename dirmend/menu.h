@@ -11,7 +11,8 @@ void menuLoop(Dirmend& d);
 // What a selection hands back to the menu loop.
 enum class Outcome { backToMenu, endProgram };
 
-// Runs selection "2" to "6" after its key has been echoed at the menu.
+// Runs the selection of `key` ("1" to "7"; any other key is none) after the
+// key has been echoed at the menu.
 Outcome runSelection(Dirmend& d, char selection);
 
 }  // namespace dirmend

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "dirmend/allocation_table.h"
-#include "dirmend/console.h"
-#include "dirmend/file_number_prompt.h"
-#include "dirmend/sector_transfer.h"
 
 namespace dirmend {
 
@@ -74,19 +71,25 @@ std::optional<Message> recoverRefusal(const WorkBuffer& work, const Ownership& o
     return std::nullopt;
 }
 
-void recover(Dirmend& d) {
-    print(d.pc, Message::recoverHeading);
-    const std::optional<int> index = fileNumberPrompt(d);
-    if (!index) return;
-    const Ownership owners = walkOwnership(d.work, *d.image);
-    if (const std::optional<Message> refusal = recoverRefusal(d.work, owners, *index))
-        return printAndWait(d.pc, *refusal);
+namespace {
 
-    const std::string what = changeName("recover", d.work, *index);
-    const auto e = entry(d.work, *index);
-    e[field::name] = recoveredMark;
-    markEndOfChain(d.work, firstCluster(e));
-    writeTablesAndDirectory(d, what);
+std::optional<Message> judgeRecover(const Dirmend& d, int index) {
+    return recoverRefusal(d.work, walkOwnership(d.work, *d.image), index);
 }
+
+// "Z" for the first name byte; the first cluster ends its chain in both
+// table copies.
+void applyRecover(WorkBuffer& work, int index) {
+    const auto e = entry(work, index);
+    e[field::name] = recoveredMark;
+    markEndOfChain(work, firstCluster(e));
+}
+
+}  // namespace
+
+const ChangeRule recoverRule{"recover", Message::recoverHeading, judgeRecover, applyRecover, firstWorkSector,
+                             workSectorCount};
+
+void recover(Dirmend& d) { makeChange(d, recoverRule); }
 
 }  // namespace dirmend

@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 
+#include "dirmend/change.h"
 #include "dirmend/dirmend.h"
 #include "dirmend/messages.h"
 #include "dirmend/ownership.h"
@@ -18,6 +19,9 @@ namespace dirmend {
 // byte) that a live entry already has, or that DOS does not allow. `owners` is the ownership walk of the
 // same diskette.
 std::optional<Message> recoverRefusal(const WorkBuffer& work, const Ownership& owners, int index);
+
+// The rule of recover, for makeChange.
+extern const ChangeRule recoverRule;
 
 // After the directory listing: asks for a file number; an erased entry that
 // recover accepts gets "Z" for its first name byte and its first cluster

@@ -29,14 +29,22 @@ void printEntryName(platform::Pc& pc, std::span<const std::uint8_t, entryBytes> 
 
 SectorChain followChain(const WorkBuffer& work, int firstCluster) {
     SectorChain chain;
+    std::array<bool, lastDataCluster + 1> seen{};
     int c = firstCluster;
     while (c != freeCluster && !isEndMark(c)) {
-        if (!isDataCluster(c) || chain.count == dataClusterCount) {
+        if (!isDataCluster(c)) {
             chain.damaged = true;
             break;
         }
+        if (seen[static_cast<std::size_t>(c)]) {
+            chain.damaged = true;
+            chain.loopsBackTo = c;
+            break;
+        }
+        seen[static_cast<std::size_t>(c)] = true;
         chain.sectors[static_cast<std::size_t>(chain.count++)] = sectorOfCluster(c);
         c = nextCluster(work, c);
+        chain.endsAtFree = c == freeCluster;
     }
     return chain;
 }

@@ -231,11 +231,13 @@ Diskettes::Change::Change(const Diskettes& drives, std::string path) : drives_(&
 }
 
 Diskettes::Change::Change(Change&& other) noexcept
-    : drives_(other.drives_), path_(std::move(other.path_)), fd_(other.fd_), busy_(other.busy_) {
+    : drives_(other.drives_), path_(std::move(other.path_)), fd_(other.fd_), busy_(other.busy_),
+      kept_(std::move(other.kept_)) {
     other.fd_ = -1;
 }
 
 Diskettes::Change::~Change() {
+    forgetKept();
     // Closing lets go of the lock.
     if (fd_ >= 0) ::close(fd_);
 }
@@ -249,11 +251,35 @@ bool Diskettes::Change::readSectors(int first, int count, std::span<std::uint8_t
     return true;
 }
 
+struct Diskettes::Change::Kept {
+    std::string backup;
+    std::vector<undo::Record> records;  // as saved, the new change last
+    std::vector<undo::Record> earlier;  // as they were before it
+    int first = 0, count = 0;
+    std::string bytes;  // what the write puts there
+};
+
 bool Diskettes::Change::writeSectors(int first, int count, std::span<const std::uint8_t> from,
                                      const UndoNote& note) {
+    if (fd_ < 0 || note.watchCount <= 0 || note.watchCount > undo::maxWatchedSectors ||
+        !rangeFits(note.watchFirst, note.watchCount, SIZE_MAX))
+        return false;
+    std::string before(static_cast<std::size_t>(note.watchCount) * sectorBytes, '\0');
+    if (!readAt(fd_, reinterpret_cast<std::uint8_t*>(before.data()), before.size(), offsetOf(note.watchFirst))) {
+        drives_->fail(hostReason(path_));
+        return false;
+    }
+    return keepInBackup(first, count, from, note,
+                        std::span(reinterpret_cast<const std::uint8_t*>(before.data()), before.size())) &&
+           writeKept();
+}
+
+bool Diskettes::Change::keepInBackup(int first, int count, std::span<const std::uint8_t> from, const UndoNote& note,
+                                     std::span<const std::uint8_t> before) {
     if (fd_ < 0 || !rangeFits(first, count, from.size())) return false;
     if (note.watchCount > undo::maxWatchedSectors || !rangeFits(note.watchFirst, note.watchCount, SIZE_MAX) ||
-        first < note.watchFirst || first + count > note.watchFirst + note.watchCount)
+        first < note.watchFirst || first + count > note.watchFirst + note.watchCount ||
+        before.size() < static_cast<std::size_t>(note.watchCount) * sectorBytes)
         return false;
 
     // What the watched sectors hold now, and will hold after.
@@ -264,41 +290,59 @@ bool Diskettes::Change::writeSectors(int first, int count, std::span<const std::
     record.count = count;
     record.when = undo::timeNow();
     record.what = note.what;
-    record.before.resize(static_cast<std::size_t>(note.watchCount) * sectorBytes);
-    if (!readAt(fd_, reinterpret_cast<std::uint8_t*>(record.before.data()), record.before.size(),
-                offsetOf(note.watchFirst))) {
-        drives_->fail(hostReason(path_));
-        return false;
-    }
+    record.before.assign(reinterpret_cast<const char*>(before.data()),
+                         static_cast<std::size_t>(note.watchCount) * sectorBytes);
     record.after = record.before;
     const std::size_t bytes = static_cast<std::size_t>(count) * sectorBytes;
     record.after.replace(static_cast<std::size_t>(first - note.watchFirst) * sectorBytes, bytes,
                          reinterpret_cast<const char*>(from.data()), bytes);
 
     // The backup first, on the disk before any sector of the image changes.
-    const std::string backup = undo::backupPath(path_);
-    std::vector<undo::Record> records;
+    auto kept = std::make_shared<Kept>();
+    kept->backup = undo::backupPath(path_);
+    kept->first = first;
+    kept->count = count;
+    kept->bytes.assign(reinterpret_cast<const char*>(from.data()), bytes);
     std::string error;
-    if (!undo::load(backup, records, error)) {
+    if (!undo::load(kept->backup, kept->earlier, error)) {
         drives_->fail(error);
         return false;
     }
-    records.push_back(std::move(record));
-    if (records.size() > static_cast<std::size_t>(undo::changesKept))
-        records.erase(records.begin(), records.end() - undo::changesKept);
-    if (!undo::save(backup, records, error)) {
+    kept->records = kept->earlier;
+    kept->records.push_back(std::move(record));
+    if (kept->records.size() > static_cast<std::size_t>(undo::changesKept))
+        kept->records.erase(kept->records.begin(), kept->records.end() - undo::changesKept);
+    if (!undo::save(kept->backup, kept->records, error)) {
         drives_->fail(error);
         return false;
     }
+    kept_ = std::move(kept);
+    return true;
+}
 
-    if (std::string why = writeInOrder(fd_, path_, first, count, from.data()); !why.empty()) {
+bool Diskettes::Change::writeKept() {
+    if (fd_ < 0 || !kept_) return false;
+    const std::shared_ptr<Kept> kept = std::exchange(kept_, nullptr);
+    if (std::string why = writeInOrder(fd_, path_, kept->first, kept->count,
+                                       reinterpret_cast<const std::uint8_t*>(kept->bytes.data()));
+        !why.empty()) {
         drives_->fail(why);
         return false;
     }
     // The write is whole; a backup still marked as being written only widens
     // what an undo accepts, so a failure here is no failure of the write.
-    undo::markLast(backup, records, undo::written, error);
+    std::string error;
+    undo::markLast(kept->backup, kept->records, undo::written, error);
     return true;
+}
+
+void Diskettes::Change::forgetKept() {
+    if (!kept_) return;
+    const std::shared_ptr<Kept> kept = std::exchange(kept_, nullptr);
+    // Left behind, the record would be one that puts nothing back; the next
+    // undo recognises such a record and drops it all the same.
+    std::string error;
+    undo::save(kept->backup, kept->earlier, error);
 }
 
 UndoOutcome Diskettes::undoLastChange(int drive) const {
@@ -311,50 +355,84 @@ UndoOutcome Diskettes::undoLastChange(int drive) const {
     const std::string backup = undo::backupPath(change.path_);
     std::vector<undo::Record> records;
     if (!undo::load(backup, records, outcome.reason)) return outcome;
-    if (records.empty()) {
-        outcome.kind = UndoOutcome::nothingKept;
-        outcome.reason = backup + ": no change is kept";
-        return outcome;
-    }
-    undo::Record& last = records.back();
-    outcome.when = last.when;
-    outcome.what = cp437StringToUtf8(last.what);
-    outcome.watchFirst = last.watchFirst;
-    outcome.watchCount = last.watchCount;
-    outcome.left = static_cast<int>(records.size()) - 1;
+    // The records still to undo end at `last`; those after it are put back.
+    std::size_t last = records.size();
+    auto skipPutBack = [&] {
+        while (last > 0 && records[last - 1].state == undo::putBack) --last;
+    };
+    skipPutBack();
+    for (;;) {
+        if (last == 0) {
+            outcome.kind = UndoOutcome::nothingKept;
+            outcome.reason = backup + ": no change is kept";
+            std::string error;
+            records.clear();
+            undo::save(backup, records, error);  // gone, or a record of put-back changes left
+            return outcome;
+        }
+        undo::Record& r = records[last - 1];
+        outcome.when = r.when;
+        outcome.what = cp437StringToUtf8(r.what);
+        outcome.watchFirst = r.watchFirst;
+        outcome.watchCount = r.watchCount;
+        outcome.left = static_cast<int>(last) - 1;
 
-    std::string now(last.after.size(), '\0');
-    if (!readAt(change.fd_, reinterpret_cast<std::uint8_t*>(now.data()), now.size(), offsetOf(last.watchFirst))) {
-        outcome.reason = hostReason(change.path_);
-        return outcome;
-    }
-    // A whole write left exactly its bytes; one cut short left each byte as
-    // it was or as it was to be.
-    bool matches = now == last.after;
-    if (!matches && last.state != undo::written) {
-        matches = true;
-        for (std::size_t i = 0; i < now.size() && matches; ++i)
-            matches = now[i] == last.before[i] || now[i] == last.after[i];
-    }
-    if (!matches) {
-        outcome.kind = UndoOutcome::changedSince;
-        return outcome;
-    }
+        std::string now(r.after.size(), '\0');
+        if (!readAt(change.fd_, reinterpret_cast<std::uint8_t*>(now.data()), now.size(), offsetOf(r.watchFirst))) {
+            outcome.reason = hostReason(change.path_);
+            return outcome;
+        }
+        // A change that never reached the image (cut before its write) or
+        // was put back already (an undo cut after its write): the sectors
+        // hold what they held before it, so undoing it would change nothing.
+        // Its record is dropped, and the step goes on to the change before.
+        if (now == r.before && r.before != r.after) {
+            outcome.dropped.push_back("the change of " + r.when + " (" + cp437StringToUtf8(r.what) + ")");
+            std::string error;
+            if (!undo::markRecord(backup, records, last - 1, undo::putBack, error)) {
+                outcome.reason = error;
+                return outcome;
+            }
+            --last;
+            skipPutBack();
+            continue;
+        }
+        // A whole write left exactly its bytes; one cut short left each byte
+        // as it was or as it was to be.
+        bool matches = now == r.after;
+        if (!matches && r.state != undo::written) {
+            matches = true;
+            for (std::size_t i = 0; i < now.size() && matches; ++i)
+                matches = now[i] == r.before[i] || now[i] == r.after[i];
+        }
+        if (!matches) {
+            outcome.kind = UndoOutcome::changedSince;
+            return outcome;
+        }
 
-    if (last.state == undo::written && !undo::markLast(backup, records, undo::undoing, outcome.reason))
-        return outcome;
-    const std::size_t skip = static_cast<std::size_t>(last.first - last.watchFirst) * sectorBytes;
-    if (std::string why = writeInOrder(change.fd_, change.path_, last.first, last.count,
-                                       reinterpret_cast<const std::uint8_t*>(last.before.data()) + skip);
-        !why.empty()) {
-        outcome.reason = why;
+        if (r.state == undo::written && !undo::markRecord(backup, records, last - 1, undo::undoing, outcome.reason))
+            return outcome;
+        const std::size_t skip = static_cast<std::size_t>(r.first - r.watchFirst) * sectorBytes;
+        if (std::string why = writeInOrder(change.fd_, change.path_, r.first, r.count,
+                                           reinterpret_cast<const std::uint8_t*>(r.before.data()) + skip);
+            !why.empty()) {
+            outcome.reason = why;
+            return outcome;
+        }
+        // The sectors are back. The record goes; where the backup cannot be
+        // written anew (a full disk), it is marked put back in place, which
+        // needs no room; where neither can be done, the undo has not ended
+        // well: the next one would find the record again.
+        std::string error;
+        std::vector<undo::Record> remaining(records.begin(), records.begin() + static_cast<long>(last) - 1);
+        if (!undo::save(backup, remaining, error) &&
+            !undo::markRecord(backup, records, last - 1, undo::putBack, outcome.reason)) {
+            outcome.reason = "the sectors are put back, but " + outcome.reason;
+            return outcome;
+        }
+        outcome.kind = UndoOutcome::undone;
         return outcome;
     }
-    outcome.kind = UndoOutcome::undone;
-    records.pop_back();
-    std::string error;
-    if (!undo::save(backup, records, error)) outcome.reason = error;
-    return outcome;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -73,7 +74,7 @@ bool parseRecord(const std::string& text, std::size_t& at, Record& r) {
     if (std::sscanf(line.c_str(), "change %c %d %d %d %d %15s %15s %15s %n", &state, &r.watchFirst, &r.watchCount,
                     &r.first, &r.count, date, clock, zone, &consumed) != 8)
         return false;
-    if (state != writing && state != written && state != undoing) return false;
+    if (state != writing && state != written && state != undoing && state != putBack) return false;
     if (r.watchCount < 1 || r.watchCount > maxWatchedSectors || r.watchFirst < 0 || r.count < 1 ||
         r.first < r.watchFirst || r.first + r.count > r.watchFirst + r.watchCount)
         return false;
@@ -147,10 +148,12 @@ bool save(const std::string& path, const std::vector<Record>& records, std::stri
     }
     std::string text(header);
     for (const Record& r : records) text += serialize(r);
-    const std::string fresh = path + ".new";
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // A name of its own, made by exclusive create: never a file that was
+    // there (a user's, or one linked to another name).
+    std::string fresh = path + ".new-XXXXXX";
+    const int fd = ::mkostemp(fresh.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = hostError(fresh, "cannot keep the undo backup");
+        error = hostError(path + ".new", "cannot keep the undo backup");
         return false;
     }
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
@@ -158,7 +161,7 @@ bool save(const std::string& path, const std::vector<Record>& records, std::stri
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         errno = written ? errno : err;
-        error = hostError(fresh, "cannot keep the undo backup");
+        error = hostError(path, "cannot keep the undo backup");
         ::unlink(fresh.c_str());
         return false;
     }
@@ -176,8 +179,14 @@ bool save(const std::string& path, const std::vector<Record>& records, std::stri
 
 bool markLast(const std::string& path, std::vector<Record>& records, char state, std::string& error) {
     if (records.empty()) return false;
+    return markRecord(path, records, records.size() - 1, state, error);
+}
+
+bool markRecord(const std::string& path, std::vector<Record>& records, std::size_t index, char state,
+                std::string& error) {
+    if (index >= records.size()) return false;
     std::size_t at = header.size();
-    for (std::size_t i = 0; i + 1 < records.size(); ++i) at += serialize(records[i]).size();
+    for (std::size_t i = 0; i < index; ++i) at += serialize(records[i]).size();
     at += recordStart.size();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     bool ok = fd >= 0;
@@ -194,7 +203,7 @@ bool markLast(const std::string& path, std::vector<Record>& records, char state,
         error = hostError(path, "cannot update the undo backup");
         return false;
     }
-    records.back().state = state;
+    records[index].state = state;
     return true;
 }
 

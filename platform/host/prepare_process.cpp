@@ -53,12 +53,19 @@ void say(const char* text) {
 
 }  // namespace
 
+namespace {
+bool closedAtStart[3] = {false, false, false};
+}  // namespace
+
+bool wasClosedAtStart(int fd) { return fd >= 0 && fd <= 2 && closedAtStart[fd]; }
+
 void prepareProcess() {
     // A closed standard stream would be reused by the next file the program
     // opens: its messages would land in that file, or its answers come from
     // it. Each of 0, 1 and 2 that is closed is opened on the null device.
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1) continue;
+        closedAtStart[fd] = true;
         int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (opened != -1 && opened != fd) {
             ::dup2(opened, fd);

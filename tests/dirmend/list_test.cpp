@@ -189,13 +189,35 @@ TEST_F(Listing, SectorsAsTheSectorListingShowsThem) {
     const Headless h = runHeadless(dir, "3 3<Enter>", shellQuote(image.string()));
     EXPECT_EQ(platform::cp437StringToUtf8(h.rows.at(6)), chapter.out.substr(0, 80));
 
+    // Fault: a looping chain printed 313 sectors; it ends where it first
+    // returns, and says so. A live chain that meets a free cluster is damage.
     std::string looped = readFile(image);
     setFat(looped, 1, 6, 5);
     writeFile(image, looped);
     const RunResult loop = sectors(image, 4);
     EXPECT_EQ(loop.status, 1);
-    EXPECT_EQ(loop.out.substr(0, 16), "  10  11  10  11");
-    EXPECT_NE(loop.out.find("\nFILE CHAIN DAMAGED. LISTING ENDS HERE.\n"), std::string::npos);
+    EXPECT_EQ(loop.out, "  10  11\nFILE CHAIN DAMAGED. LISTING ENDS HERE.\nthe chain returns from sector 11 to sector 10\n");
+    std::string freed = readFile(image);
+    setFat(freed, 1, 5, 0);
+    writeFile(image, freed);
+    const RunResult cut = sectors(image, 4);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.out, "  10\nFILE CHAIN DAMAGED. LISTING ENDS HERE.\nsector 10 is marked free in the allocation table\n");
+    // An erased file's freed chain is no damage.
+    EXPECT_EQ(sectors(image, 12).status, 0);
+}
+
+// Fault: a listing that could not be written ended with the status for
+// damage found (a full disk) or for success (a closed output).
+TEST_F(Listing, AnOutputThatCannotBeWrittenIsStatusTwo) {
+    for (const std::string to : {">/dev/full", ">&-"}) {
+        const auto r = runCommand(shellQuote(DIRMEND_BIN) + " --list " + shellQuote(image.string()) + " " + to +
+                                  " 2>" + shellQuote((dir / "err").string()));
+        EXPECT_EQ(r.status, 2) << to;
+        const std::string err = readFile(dir / "err");
+        EXPECT_EQ(err.rfind("dirmend: standard output: ", 0), 0u) << to << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 TEST_F(Listing, RefusalsAndUnreadableImages) {
@@ -214,6 +236,8 @@ TEST_F(Listing, RefusalsAndUnreadableImages) {
         {{"--list", (other / "missing.img").string()}, 2, "No such file or directory"},
         {{"--list", (other / "short.img").string()}, 2, "1000 bytes, but a 160K diskette image holds 163840"},
         {{"--sectors", "1", (other / "short.img").string()}, 2, "1000 bytes"},
+        // Fault: --undo gave 1 where --list gave 2 for an image of the wrong size.
+        {{"--undo", (other / "short.img").string()}, 2, "1000 bytes"},
         {{"--undo", (other / "blank.img").string()}, 1, "blank.img.undo: no change is kept: nothing to undo"},
     };
     for (const Case& c : cases) {

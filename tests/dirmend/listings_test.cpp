@@ -99,12 +99,25 @@ TEST(SectorListing, NeverUsedEntryShowsTheEmptyEntryMessage) {
 }
 
 TEST(SectorListing, DamagedChainEndsWithANotice) {
+    // Fault: a looping chain was listed until 313 fields were shown, the
+    // same sectors over and over; it now ends where it first returns.
+    ImageBuilder loop;
+    loop.file(0, "LOOP    TXT", 0x00, 2).fat(2, 3).fat(3, 2);
+    DirmendMachine looped(loop.bytes());
+    looped.keys.type("3 1\r");
+    EXPECT_EQ(looped.run(), 3);
+    EXPECT_EQ(looped.trimmedRow(6), "   7   8");
+    EXPECT_EQ(looped.trimmedRow(7), " FILE CHAIN DAMAGED. LISTING ENDS HERE.");
+
+    // A chain over every cluster that then leaves the diskette: 313 fields
+    // fill rows 6 to 21 (the last row holds 13), then the notice.
     ImageBuilder b;
-    b.file(0, "LOOP    TXT", 0x00, 2).fat(2, 3).fat(3, 2);
+    b.file(0, "LONG    TXT", 0x00, 2);
+    for (int c = 2; c < 314; ++c) b.fat(c, c + 1);
+    b.fat(314, 0x150);
     DirmendMachine m(b.bytes());
     m.keys.type("3 1\r");
     EXPECT_EQ(m.run(), 3);
-    // 313 fields fill rows 6 to 21 (the last row holds 13), then the notice.
     EXPECT_EQ(m.row(6).substr(0, 8), "   7   8");
     EXPECT_EQ(m.trimmedRow(21).size(), 13u * 4u);
     EXPECT_EQ(m.trimmedRow(22), " FILE CHAIN DAMAGED. LISTING ENDS HERE.");

@@ -382,6 +382,125 @@ TEST_F(Diskette, TwoProgramsAtOneImageNeverLoseAChange) {
     EXPECT_EQ(both + refused, 100);
 }
 
+// Fault: mtools takes no lock, so a change it made while DIRMEND wrote was
+// lost (12 of 90: both reported success, the deleted file live again with
+// its clusters free). The backup's slow writes now lie before DIRMEND's last
+// look at the image. DIRMEND hides file 1 while mdel, mattrib or mcopy,
+// started at the same moment, changes another file; a run loses a change
+// when both end well and the other program's change is gone. The suite runs
+// a few; DIRMEND_RACE_RUNS runs more (scripts/dirmend-race.sh).
+TEST_F(Diskette, AChangeByMtoolsAtTheSameMomentIsKept) {
+    const int runs = std::getenv("DIRMEND_RACE_RUNS") ? std::atoi(std::getenv("DIRMEND_RACE_RUNS")) : 12;
+    const fs::path keys = dir / "keys";
+    ASSERT_EQ(::mkfifo(keys.c_str(), 0600), 0);
+    writeFile(dir / "NEW.TXT", std::string(100, 'n'));
+    struct Other {
+        const char* what;
+        std::string command;
+        std::function<bool(const std::string&)> kept;
+    } others[] = {
+        {"mdel ZNE.TXT", "mdel -i IMG ::ZNE.TXT", [](const std::string& i) { return static_cast<unsigned char>(i[entryAt(3)]) == 0xE5; }},
+        {"mattrib +r ZNE.TXT", "mattrib -i IMG +r ::ZNE.TXT", [](const std::string& i) { return (i[entryAt(3) + 11] & 1) != 0; }},
+        {"mcopy NEW.TXT", "mcopy -i IMG " + shellQuote((dir / "NEW.TXT").string()) + " ::NEW.TXT",
+         [](const std::string& i) { return i.find("NEW     TXT") != std::string::npos; }},
+    };
+    int overlaps = 0, lost = 0, refused = 0;
+    for (int run = 0; run < runs; ++run) {
+        const Other& other = others[run % 3];
+        writeFile(image, clean);
+        fs::remove(image.string() + ".undo");
+        const pid_t dirmend = ::fork();
+        if (dirmend == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execl(DIRMEND_BIN, DIRMEND_BIN, "--keys", keys.c_str(), "--screen", (dir / "screen").c_str(),
+                    image.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const int feed = ::open(keys.c_str(), O_WRONLY);
+        ASSERT_GE(feed, 0);
+        std::string command = other.command;
+        command.replace(command.find("IMG"), 3, shellQuote(image.string()));
+        // The key script is whole when the pipe closes: DIRMEND reads the
+        // diskette, takes file 1 and writes, while the other program starts.
+        ASSERT_EQ(::write(feed, "6y 1<Enter>7", 12), 12);
+        ::close(feed);
+        const int otherStatus = runCommand("MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 " + command + " >/dev/null 2>&1").status;
+        int status = 0;
+        ::waitpid(dirmend, &status, 0);
+        const std::string after = readFile(image);
+        const bool hidden = after[entryAt(0) + 11] == 0x02;
+        if (!hidden) {
+            ++refused;
+            continue;
+        }
+        ++overlaps;
+        if (otherStatus == 0 && !other.kept(after)) ++lost;
+    }
+    std::printf("%d runs: %d written by both, %d lost the other program's change, %d refused by DIRMEND\n", runs,
+                overlaps, lost, refused);
+    EXPECT_LE(lost * 100, runs) << lost << " of " << runs << " lost a change";
+}
+
+// Fault: the backup was made through IMAGE.undo.new, opened without
+// exclusive create, so a user's file of that name was replaced, and through
+// a hard link another name's content destroyed.
+TEST_F(Diskette, TheBackupNeverWritesThroughAFileThatWasThere) {
+    const fs::path precious = dir / "precious.txt";
+    writeFile(precious, "a user's words");
+    fs::create_hard_link(precious, image.string() + ".undo.new");
+    ASSERT_EQ(runKeys(dir, "6y 1<Enter>7", image).status, 0);
+    EXPECT_EQ(readFile(precious), "a user's words");
+    EXPECT_EQ(readFile(image.string() + ".undo.new"), "a user's words");
+    EXPECT_EQ(undo(image).status, 0);
+    EXPECT_EQ(readFile(image), clean);
+}
+
+// Fault: a record whose change is not on the image (cut before the image
+// write, or an undo cut after its write) was "put back" again, changing
+// nothing. It is dropped, and the undo goes on to the change before it.
+TEST_F(Diskette, AnUndoSkipsARecordThatWouldPutNothingBack) {
+    ASSERT_EQ(runKeys(dir, "6y 1<Enter>7", image).status, 0);
+    const std::string afterFirst = readFile(image);
+    ASSERT_EQ(runKeys(dir, "6y 4<Enter>7", image).status, 0);
+    writeFile(image, afterFirst);  // the second change never reached the image
+    const RunResult r = undo(image);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("dropped the record of the change of"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(hide file 4: ZNE     TXT)"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("(hide file 1: LONG    TXT)"), std::string::npos) << r.out;
+    EXPECT_EQ(readFile(image), clean);
+    EXPECT_EQ(undo(image).status, 1);
+    EXPECT_FALSE(fs::exists(image.string() + ".undo"));
+}
+
+// Fault: on a full disk --undo put the sectors back and said so, but its
+// record could not be removed, so every later --undo did the same: a script
+// that undoes until failure never ended. The record is now marked put back
+// in place, which needs no room.
+TEST_F(Diskette, UndoOnAFullDiskEnds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const fs::path disk = dir / "small";
+    fs::create_directory(disk);
+    if (runCommand("mount -t tmpfs -o size=256k tmpfs " + shellQuote(disk.string()) + " 2>/dev/null").status != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { runCommand("umount " + shellQuote(at.string())); }
+    } unmount{disk};
+    const fs::path full = disk / "disk.img";
+    writeFile(full, clean);
+    ASSERT_EQ(runKeys(dir, "6y 1<Enter>7", full).status, 0);
+    ASSERT_EQ(runKeys(dir, "6y 4<Enter>7", full).status, 0);
+    runCommand("cat /dev/zero > " + shellQuote((disk / "filler").string()) + " 2>/dev/null");
+    int undos = 0, status = 0;
+    while (undos < 5 && (status = undo(full).status) == 0) ++undos;
+    EXPECT_EQ(undos, 2);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(readFile(full), clean);
+}
+
 TEST(ClearReasons, AnImageThatCannotBeOpenedEndsBeforeTheMenu) {
     ScratchFolder dir;
     fs::create_directory(dir / "folder.img");

@@ -66,7 +66,7 @@ TEST(Terminal, AFileSizeLimitGivesTheWriteErrorAndLeavesTheTerminalSane) {
     std::string pane = t.pane();
     // The reason's line may wrap at column 80.
     std::erase(pane, '\n');
-    EXPECT_NE(pane.find("example.img.undo.new: cannot keep the undo backup: File too large"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("example.img.undo: cannot keep the undo backup: File too large"), std::string::npos) << pane;
     EXPECT_NE(pane.find(" icanon"), std::string::npos) << pane;
     EXPECT_NE(pane.find(" echo "), std::string::npos) << pane;
 }

@@ -26,6 +26,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -57,7 +58,10 @@ struct UndoOutcome {
     int watchFirst = 0;  // its watched sectors
     int watchCount = 0;
     int left = 0;        // changes still kept after this undo
-    std::string reason;  // for failed (and a backup that could not be updated): the host's reason
+    std::string reason;  // for failed: the host's reason
+    // Changes whose records were dropped on the way because the sectors held
+    // what they held before them already: "the change of WHEN (WHAT)".
+    std::vector<std::string> dropped;
 };
 
 class Diskettes {
@@ -118,6 +122,17 @@ public:
         // the written ones) hold now and will hold after.
         bool writeSectors(int first, int count, std::span<const std::uint8_t> from, const UndoNote& note);
 
+        // The same in two steps, so that the slow part comes before the
+        // last look at the image: keepInBackup writes and syncs the undo
+        // record first, taking `before` as what the watched sectors hold now
+        // (as the caller last read them); the caller then reads the image
+        // again and, when it still holds `before`, writes at once with
+        // writeKept, or else drops the record with forgetKept.
+        bool keepInBackup(int first, int count, std::span<const std::uint8_t> from, const UndoNote& note,
+                          std::span<const std::uint8_t> before);
+        bool writeKept();
+        void forgetKept();
+
     private:
         friend class Diskettes;
         Change(const Diskettes& drives, std::string path);
@@ -125,6 +140,9 @@ public:
         std::string path_;
         int fd_ = -1;
         bool busy_ = false;
+        // The change kept in the backup and not yet written.
+        struct Kept;
+        std::shared_ptr<Kept> kept_;
     };
     Change change(int drive) const;
 

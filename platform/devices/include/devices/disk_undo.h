@@ -9,8 +9,11 @@
 //   WC sectors before and WC sectors after
 //
 // S is W while the image is being written, D once the write is on the disk,
-// U while it is being undone. The backup is replaced whole (a new file beside
-// it, synced, renamed over it, the folder synced); only S is changed in place.
+// U while it is being undone, P once it is put back (or found to put nothing
+// back) where the record could not be removed, a full disk say: such a record
+// counts as gone. The backup is replaced whole (a new file of a name of its
+// own beside it, made by exclusive create, synced, renamed over it, the
+// folder synced); only S is changed in place.
 #pragma once
 #include <string>
 #include <vector>
@@ -23,6 +26,7 @@ inline constexpr int maxWatchedSectors = 16;
 inline constexpr char writing = 'W';
 inline constexpr char written = 'D';
 inline constexpr char undoing = 'U';
+inline constexpr char putBack = 'P';
 
 struct Record {
     char state = writing;
@@ -48,5 +52,8 @@ bool save(const std::string& path, const std::vector<Record>& records, std::stri
 
 // Sets the state of the last of `records`, as saved at `path`, in place.
 bool markLast(const std::string& path, std::vector<Record>& records, char state, std::string& error);
+// The same for record `index` of `records`.
+bool markRecord(const std::string& path, std::vector<Record>& records, std::size_t index, char state,
+                std::string& error);
 
 }  // namespace platform::undo

@@ -138,6 +138,9 @@ int runConsoleHost(int argc, char** argv, const HostSpec& spec, const Program& p
 // exit status 1. runHost does it first; a main that works before runHost
 // calls it itself.
 void prepareProcess();
+// True when standard stream `fd` (0 to 2) was closed when prepareProcess
+// found it, so that what is written to it now goes nowhere.
+bool wasClosedAtStart(int fd);
 // Puts back the actions for SIGPIPE and SIGXFSZ that the process inherited,
 // for a program that it starts in its own place.
 void restoreInheritedSignals();
