@@ -30,3 +30,4 @@ s|#include "platform/console_keyboard.h"|#include "console/console_keyboard.h"|
 s|#include "platform/terminal_keys.h"|#include "terminal/terminal_keys.h"|
 s|#include "platform/terminal.h"|#include "terminal.h"|
 s|#include "platform/terminal_caps.h"|#include "terminal_caps.h"|
+s|#include "platform/failure_line.h"|#include "devices/failure_line.h"|
