@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dirmend/allocation_table.h"
+#include "dirmend/erased_files.h"
 #include "dirmend/messages.h"
 #include "dirmend/ownership.h"
 #include "dirmend/recover.h"
@@ -47,10 +48,6 @@ std::string_view stateOf(std::span<const std::uint8_t, entryBytes> e) {
     return "active";
 }
 
-std::uint32_t sizeOf(std::span<const std::uint8_t, entryBytes> e) {
-    return e[28] | (e[29] << 8) | (e[30] << 16) | (static_cast<std::uint32_t>(e[31]) << 24);
-}
-
 std::string slotName(const WorkBuffer& work, int i) {
     const auto e = entry(work, i);
     return "slot " + std::to_string(i + 1) + " (" + glyphs(e.first(field::nameAndExtension)) + ")";
@@ -60,21 +57,6 @@ std::string hex3(int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%03Xh", value);
     return text;
-}
-
-// Names that DOS does not take for a file: a control character (05h stands
-// for E5h in the first byte), DEL, one of these characters, or a blank
-// first.
-constexpr std::string_view forbiddenInNames = "*?<>|\"\\/:";
-
-bool nameIsInvalid(std::span<const std::uint8_t, entryBytes> e) {
-    if (e[0] == ' ') return true;
-    for (int b = 0; b < field::nameAndExtension; ++b) {
-        const std::uint8_t c = e[static_cast<std::size_t>(b)];
-        if ((c < 0x20 && !(b == 0 && c == 0x05)) || c == 0x7F) return true;
-        if (forbiddenInNames.find(static_cast<char>(c)) != std::string_view::npos) return true;
-    }
-    return false;
 }
 
 bool isVolumeLabel(std::span<const std::uint8_t, entryBytes> e) {
@@ -90,6 +72,7 @@ public:
         compareCopies();
         for (int i = 0; i < static_cast<int>(owners.entries.size()); ++i) entryFindings(i);
         sameNames();
+        labelAgainstBootSector(boot);
         lostClusters();
         if (owners.foldersTooDeep > 0)
             add(std::to_string(owners.foldersTooDeep) + " folders lie deeper than " + std::to_string(maxFolderDepth) +
@@ -128,9 +111,10 @@ private:
     void entryFindings(int i) {
         const OwnedEntry& o = at(i);
         const auto e = std::span<const std::uint8_t, entryBytes>(o.bytes);
-        const std::uint32_t size = sizeOf(e);
+        const std::uint32_t size = fileSize(e);
         if (isVolumeLabel(e)) {
             if (o.depth > 0) add(label(i) + ": a volume label inside a folder");
+            if (labelIsInvalid(e)) add(label(i) + ": a volume label that DOS does not allow");
             if (firstCluster(e) != 0) add(label(i) + ": a volume label with first cluster " + std::to_string(firstCluster(e)));
             if (size != 0) add(label(i) + ": a volume label with a size (" + std::to_string(size) + " bytes)");
             return;
@@ -189,6 +173,24 @@ private:
         }
     }
 
+    // A boot sector of DOS 4 and later (signature 29h at offset 38) holds the
+    // volume label again at offset 43: the root's label must be the same, or
+    // the boot sector's "NO NAME" when the root has none.
+    void labelAgainstBootSector(const BootSector& boot) {
+        constexpr std::size_t signatureAt = 38, labelAt = 43;
+        if (boot[signatureAt] != 0x29) return;
+        std::string inRoot = "NO NAME    ";
+        for (const OwnedEntry& o : owners_.entries)
+            if (o.depth == 0 && isVolumeLabel(o.bytes)) {
+                inRoot.assign(o.bytes.begin(), o.bytes.begin() + field::nameAndExtension);
+                break;
+            }
+        const std::string inBoot(boot.begin() + labelAt, boot.begin() + labelAt + field::nameAndExtension);
+        if (inRoot != inBoot)
+            add("the volume label (" + platform::cp437StringToUtf8(inRoot) + ") differs from the boot sector's (" +
+                platform::cp437StringToUtf8(inBoot) + ")");
+    }
+
     // Clusters that the table marks as in use (not free, not bad) but that
     // no chain reachable from the root holds.
     void lostClusters() {
@@ -200,7 +202,8 @@ private:
         }
         if (lost > 0)
             add(std::to_string(lost) + (lost == 1 ? " cluster is" : " clusters are") +
-                " marked in use but no file or folder reaches them (lost chains; first: cluster " +
+                " marked in use but no file or folder reaches " + (lost == 1 ? "it" : "them") +
+                " (lost chains; first: cluster " +
                 std::to_string(first) + ")");
     }
 
@@ -217,23 +220,26 @@ DiskReport directoryReport(const DisketteImage& image) {
     const WorkBuffer work = workBufferOf(image);
     const Ownership owners = walkOwnership(work, image);
     const bool layoutFine = showsSingleSidedLayout(boot, work);
+    const ClusterUse taken = clustersInUse(work, owners);
     for (int i = 0; i < entryCount; ++i) {
         const auto e = entry(work, i);
         std::string line = std::to_string(i + 1) + '\t';
         const std::string_view state = stateOf(e);
         if (state == "never-used" || state == "long-name") {
             // No name of a file: a long name's piece holds 16-bit characters.
-            line += "\t\t" + std::string(state) + "\t\t\t\t\t-";
+            line += "\t\t" + std::string(state) + "\t\t\t\t\t-\t-";
         } else {
             std::string recover = "-";
+            std::string_view grade = "-";
+            if (const std::optional<ErasedFile> erased = judgeErased(work, taken, i)) grade = gradeName(erased->grade);
             if (state == "erased") {
                 const std::optional<Message> refusal = recoverRefusal(work, owners, i);
                 recover = refusal ? headline(*refusal) : layoutFine ? "yes" : headline(Message::notSingleSided);
             }
             line += glyphs(e.first(8)) + '\t' + glyphs(e.subspan(8, 3)) + '\t' + std::string(state) + '\t' +
                     attributes(e[field::attribute]) + '\t' + std::to_string(firstCluster(e)) + '\t' +
-                    std::to_string(sizeOf(e)) + '\t' + std::to_string(followChain(work, firstCluster(e)).count) +
-                    '\t' + recover;
+                    std::to_string(fileSize(e)) + '\t' + std::to_string(followChain(work, firstCluster(e)).count) +
+                    '\t' + recover + '\t' + std::string(grade);
         }
         report.text += line + '\n';
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devices/drives.h"
+#include "devices/failure_line.h"
 #include "host/host.h"
 #include "devices/host_notes.h"
 #include "devices/printer.h"
@@ -43,15 +44,17 @@ platform::HostSpec symtallySpec() {
                    platform::optScreen | platform::optEvents | platform::optClock;
     spec.maxArguments = 0;
     spec.screen = true;
+    spec.defaultPrinter = defaultPrintFile;
     spec.programOptions.push_back({"batch", "",
                                    "list the FILE[:BEGIN-END] arguments with no dialog and\n"
                                    "no screen; exit status 1 when a program was missing\n"
                                    "or the run stopped"});
     spec.programOptions.push_back({"check", "",
                                    "after each program's statistics, list every line\n"
-                                   "number that GOTO, GOSUB, THEN, ELSE or RESUME names\n"
-                                   "but no line has; with the dialog or --batch (broken\n"
-                                   "jumps leave the exit status as it is)"});
+                                   "number that a jump names (GOTO, GOSUB, THEN, ELSE,\n"
+                                   "RESUME, RESTORE, RUN, RETURN) but no line has; with\n"
+                                   "the dialog or --batch (broken jumps leave the exit\n"
+                                   "status as it is)"});
     return spec;
 }
 
@@ -84,15 +87,36 @@ bool batchAsked(int argc, char** argv) {
     s.pc.exit(status);
 }
 
+// The programs that a batch run takes as arguments.
+void takeBatchArguments(platform::HostSpec& spec) {
+    spec.screen = false;
+    spec.maxArguments = 1 << 16;
+    spec.arguments = "FILE[:BEGIN-END] ...";
+}
+
+// A program named on the command line without --batch: the dialog takes no
+// arguments, and the user is told how to list it from the command line.
+bool programsWithoutBatch(const platform::HostSpec& spec, int argc, char** argv) {
+    platform::HostSpec batch = spec;
+    takeBatchArguments(batch);
+    const platform::ParseResult parsed = platform::parseHostOptions(batch, std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options || parsed.options->arguments.empty()) return false;
+    platform::setProgramName(spec.name);
+    const std::string& first = parsed.options->arguments.front();
+    platform::sayFailure(platform::shownValue(first),
+                         "a program is listed from the command line with --batch: symtally --batch " +
+                             platform::shownValue(first));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::HostSpec spec = symtallySpec();
-    if (batchAsked(argc, argv)) {
-        spec.screen = false;
-        spec.maxArguments = 1 << 16;
-        spec.arguments = "FILE[:BEGIN-END] ...";
-    }
+    if (batchAsked(argc, argv))
+        takeBatchArguments(spec);
+    else if (programsWithoutBatch(spec, argc, argv))
+        return 2;
     return platform::runHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
         platform::Drives drives;
         drives.map('A', platform::currentFolder());
