@@ -30,5 +30,6 @@ s|#include "platform/console_keyboard.h"|#include "console/console_keyboard.h"|
 s|#include "platform/terminal_keys.h"|#include "terminal/terminal_keys.h"|
 s|#include "platform/terminal.h"|#include "terminal.h"|
 s|#include "platform/terminal_caps.h"|#include "terminal_caps.h"|
-s|#include "platform/failure_line.h"|#include "devices/failure_line.h"|
+s|#include "platform/failure_line.h"|#include "failure/failure_line.h"|
 s|#include "platform/new_file.h"|#include "devices/new_file.h"|
+s|#include "platform/picture.h"|#include "picture/picture.h"|

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "devices/drives.h"
-#include "devices/failure_line.h"
+#include "failure/failure_line.h"
 #include "host/host.h"
 #include "devices/host_notes.h"
 #include "devices/printer.h"

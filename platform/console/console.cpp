@@ -16,7 +16,7 @@
 // closing CR stays on the line of the input. Ctrl+C in the middle of a line
 // (the terminal's interrupt) ends the input as the end of the input does.
 #include "console/console.h"
-#include "devices/failure_line.h"
+#include "failure/failure_line.h"
 
 #include "pc/cp437.h"
 #include "pc/key.h"

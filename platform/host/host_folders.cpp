@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "devices/failure_line.h"
+#include "failure/failure_line.h"
 
 namespace platform {
 

@@ -16,7 +16,7 @@
 
 #include "pc/clock.h"
 #include "devices/drive_letter.h"
-#include "devices/failure_line.h"
+#include "failure/failure_line.h"
 #include "host/host.h"
 
 namespace platform {

@@ -18,7 +18,7 @@
 #include "console/console_keyboard.h"
 #include "host/end_signals.h"
 #include "headless/events_file.h"
-#include "devices/failure_line.h"
+#include "failure/failure_line.h"
 #include "headless/headless_keyboard.h"
 #include "devices/host_notes.h"
 #include "headless/key_script.h"

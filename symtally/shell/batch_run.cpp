@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "devices/byte_file.h"
-#include "devices/failure_line.h"
+#include "failure/failure_line.h"
 #include "devices/text_file.h"
 #include "symtally/engine/engine_host.h"
 #include "symtally/engine/engine_state.h"

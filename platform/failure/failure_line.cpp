@@ -1,4 +1,4 @@
-#include "devices/failure_line.h"
+#include "failure/failure_line.h"
 
 #include <errno.h>
 #include <unistd.h>
