@@ -20,8 +20,8 @@ if command -v ninja >/dev/null 2>&1; then generator="-G Ninja"; fi
 mkdir -p "$build"
 echo "fuzz: building (log: $build/build.log)"
 # shellcheck disable=SC2086
-if ! { cmake -S "$repo" -B "$build" $generator -DFUZZ=ON -DBUILD_TESTING=OFF \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
+# The fuzz preset (clang, FUZZ=ON, no tests), in BUILD_DIR.
+if ! { (cd "$repo" && cmake --preset fuzz -B "$build" $generator) &&
        cmake --build "$build" -j2 --target $targets; } >"$build/build.log" 2>&1; then
     echo "fuzz: BUILD FAILED"
     tail -n 30 "$build/build.log" | fold -w 80

@@ -17,7 +17,7 @@ s|#include "platform/disk.h"|#include "devices/disk.h"|
 s|#include "platform/disk_undo.h"|#include "devices/disk_undo.h"|
 s|#include "platform/output_file.h"|#include "devices/output_file.h"|
 s|#include "platform/host_notes.h"|#include "devices/host_notes.h"|
-s|#include "platform/host_runnable.h"|#include "devices/host_runnable.h"|
+s|#include "platform/host_runnable.h"|#include "pc/host_runnable.h"|
 s|#include "platform/host.h"|#include "host/host.h"|
 s|#include "platform/host_run.h"|#include "host/host_run.h"|
 s|#include "platform/end_signals.h"|#include "host/end_signals.h"|

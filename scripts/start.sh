@@ -6,14 +6,16 @@ set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-packages.sh $(cat scripts/build-packages.txt)
 if [ -f build/CMakeCache.txt ]; then
-    # Configured before (by this script or by the tests' build): the
-    # programs are brought up to date as they were configured.
+    # The tests' build is there: the programs are brought up to date in it.
+    bin=build/bin
     cmake --build build -j"$(nproc)" --target symtally dirmend tagn
 else
-    # A first start: the programs alone, each library compiled as one unit
-    # and without debug information, which takes a fraction of the time.
-    cmake --preset programs >/dev/null
+    # The programs alone (build-programs/), each library compiled as one
+    # unit and without debug information, which takes a fraction of the
+    # time; configured on the first start only.
+    bin=build-programs/bin
+    [ -f build-programs/CMakeCache.txt ] || cmake --preset programs >/dev/null
     cmake --build --preset programs -j"$(nproc)"
 fi
 cd examples
-exec ../build/bin/symtally --printer ../symtally.prn "$@"
+exec "../$bin/symtally" --printer ../symtally.prn "$@"

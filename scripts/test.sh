@@ -83,8 +83,8 @@ run() {
 programs() {
     echo "programs: building (log: build-programs/build.log)"
     mkdir -p build-programs
-    if { cmake --preset programs -B build-programs &&
-         cmake --build build-programs -j"$jobs"; } >build-programs/build.log 2>&1; then
+    if { cmake --preset programs &&
+         cmake --build --preset programs -j"$jobs"; } >build-programs/build.log 2>&1; then
         echo "programs: 1 passed, 0 failed, 0 skipped"
         passed=$((passed + 1))
     else

@@ -15,6 +15,9 @@
 
 namespace platform {
 
+// The undo backup keeps whole sectors of the diskette.
+static_assert(undo::sectorBytes == Diskettes::sectorBytes);
+
 namespace {
 
 bool rangeFits(int first, int count, std::size_t bufferBytes) {

@@ -10,15 +10,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "devices/disk.h"
-
 namespace platform::undo {
 
 namespace {
 
 constexpr std::string_view header = "diskette undo backup 1\n";
 constexpr std::string_view recordStart = "change ";
-constexpr int sectorBytes = Diskettes::sectorBytes;
 // The whole backup at most: the header and changesKept records of at most
 // maxWatchedSectors sectors twice, with their lines.
 constexpr std::size_t maxBackupBytes =

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "devices/drive_letter.h"
-#include "devices/host_runnable.h"
+#include "pc/host_runnable.h"
 
 namespace fs = std::filesystem;
 

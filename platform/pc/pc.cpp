@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/host.h"
-#include "devices/host_runnable.h"
+#include "pc/host_runnable.h"
 
 namespace platform {
 namespace {
@@ -66,7 +65,7 @@ ExecResult Pc::exec(const std::string& hostPath) {
     record("exec " + hostPath);
     if (beforeExec) beforeExec();
     std::fflush(nullptr);  // nothing written by this program may be lost
-    restoreInheritedSignals();
+    if (restoreInherited) restoreInherited();
     if (replaceProcess) {
         replaceProcess(hostPath);
     } else {

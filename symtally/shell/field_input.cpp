@@ -105,6 +105,27 @@ void deleteUnderCursor(Symtally& s, Field& f) {
     placeCursor(s, f);
 }
 
+// Steps 6 to 9, below: what each kind of key does to the field.
+int typeCharacter(Symtally& s, Field& f, unsigned char ch);
+int controlKey(Symtally& s, Field& f, unsigned char code);
+int extendedKey(Symtally& s, Field& f, std::uint8_t scanCode);
+int confirmEnd(Symtally& s);
+
+// Step 5: keys until the field ends or starts again.
+int editField(Symtally& s, Field& f) {
+    for (;;) {
+        const platform::Key key = s.pc.keyboard().readKey();
+        int outcome = keepEditing;
+        if (key.extended)
+            outcome = extendedKey(s, f, key.code);
+        else if (key.code < 32)
+            outcome = controlKey(s, f, key.code);
+        else if (key.code <= 126)
+            outcome = typeCharacter(s, f, key.code);
+        if (outcome != keepEditing) return outcome;
+    }
+}
+
 // Step 6: a character from 32 to 126.
 int typeCharacter(Symtally& s, Field& f, unsigned char ch) {
     if (f.cursor <= f.count()) {
@@ -195,21 +216,6 @@ int controlKey(Symtally& s, Field& f, unsigned char code) {
     }
 }
 
-// Step 9: the END confirmation. The End key again ends the program; any
-// other key starts the field again. Ctrl+C still stops the program here, as
-// it does everywhere in a field.
-int confirmEnd(Symtally& s) {
-    ClearRowsFrom(s, fieldRow);
-    MoveCursor(s, fieldRow, 1);
-    Print(s, "Press END key again to End, space bar to continue [.]");
-    MoveCursor(s, fieldRow, 52);
-    s.pc.screen.showCursor(false);
-    const platform::Key key = s.pc.keyboard().readKey();
-    if (key == platform::Key::scan(platform::scan::end)) RunService(s, service::endProgram);
-    if (key == platform::Key::character(ascii::ctrlC)) s.pc.stop();
-    return restart;
-}
-
 // Step 8: an extended key.
 int extendedKey(Symtally& s, Field& f, std::uint8_t scanCode) {
     namespace scan = platform::scan;
@@ -261,19 +267,19 @@ int extendedKey(Symtally& s, Field& f, std::uint8_t scanCode) {
     }
 }
 
-// Step 5: keys until the field ends or starts again.
-int editField(Symtally& s, Field& f) {
-    for (;;) {
-        const platform::Key key = s.pc.keyboard().readKey();
-        int outcome = keepEditing;
-        if (key.extended)
-            outcome = extendedKey(s, f, key.code);
-        else if (key.code < 32)
-            outcome = controlKey(s, f, key.code);
-        else if (key.code <= 126)
-            outcome = typeCharacter(s, f, key.code);
-        if (outcome != keepEditing) return outcome;
-    }
+// Step 9: the END confirmation. The End key again ends the program; any
+// other key starts the field again. Ctrl+C still stops the program here, as
+// it does everywhere in a field.
+int confirmEnd(Symtally& s) {
+    ClearRowsFrom(s, fieldRow);
+    MoveCursor(s, fieldRow, 1);
+    Print(s, "Press END key again to End, space bar to continue [.]");
+    MoveCursor(s, fieldRow, 52);
+    s.pc.screen.showCursor(false);
+    const platform::Key key = s.pc.keyboard().readKey();
+    if (key == platform::Key::scan(platform::scan::end)) RunService(s, service::endProgram);
+    if (key == platform::Key::character(ascii::ctrlC)) s.pc.stop();
+    return restart;
 }
 
 // Step 10: the results of an ended field.

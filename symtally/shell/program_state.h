@@ -1,7 +1,8 @@
-// The program-wide state of SYMTALLY: one set of fields that lives for the
-// whole run. Every routine of the shell and the engine reads and writes them
+// The program-wide state of SYMTALLY's shell: one set of fields that lives
+// for the whole run. Every routine of the shell reads and writes them
 // directly; screen services take their arguments from them and leave their
-// results in them.
+// results in them. The engine never sees them: it keeps its own state
+// (engine_state.h) and asks for the rest through its host (engine_host.h).
 #pragma once
 #include <array>
 #include <cstdint>

@@ -22,6 +22,8 @@ namespace platform::undo {
 
 inline constexpr int changesKept = 16;
 inline constexpr int maxWatchedSectors = 16;
+// The bytes of each sector kept: a diskette's sector (disk.h checks it).
+inline constexpr int sectorBytes = 512;
 
 inline constexpr char writing = 'W';
 inline constexpr char written = 'D';

@@ -88,6 +88,10 @@ public:
     // the screen and events files, restore the terminal), and how a tone and
     // the beep sound on the backend. Unset hooks do nothing.
     std::function<void()> beforeExec;
+    // What the process changed of what it inherited (the host's signal
+    // actions), put back once everything is written, just before the process
+    // is replaced.
+    std::function<void()> restoreInherited;
     // How the process is replaced: execv by default; returns only on a
     // failure, with errno set.
     std::function<void(const std::string& hostPath)> replaceProcess;

@@ -3,14 +3,12 @@
 // program runs, and every way it ends comes back here: the terminal is given
 // back, the screen and events files are written, and the exit status is
 // returned.
-#include "host/host.h"
+#include "host/host_run.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -23,7 +21,6 @@
 #include "failure/failure_line.h"
 #include "headless/headless_keyboard.h"
 #include "devices/host_notes.h"
-#include "host/host_run.h"
 #include "headless/key_script.h"
 #include "devices/output_file.h"
 #include "headless/screen_file.h"
@@ -81,6 +78,7 @@ int hostRun::runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options
         writeScreen();
         writeEvents(pc.events());
     };
+    pc.restoreInherited = restoreInheritedSignals;
 
     int status = 0;
     std::string failure;
@@ -232,37 +230,6 @@ int hostRun::runHostWith(int argc, char** argv, const HostSpec& spec, const Prog
 
 int runConsoleHost(int argc, char** argv, const HostSpec& spec, const Program& program) {
     return hostRun::runHostWith(argc, argv, spec, program, nullptr);
-}
-
-std::string oneLine(std::string text) { return harmless(text); }
-
-std::string currentFolder() {
-    std::error_code error;
-    std::string folder = std::filesystem::current_path(error).string();
-    return error || folder.empty() ? std::string(".") : folder;
-}
-
-std::string userDataFolder(const std::string& program) {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/" + program;
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share/" + program;
-    return {};
-}
-
-std::string noUserDataFolderReason() {
-    const char* home = std::getenv("HOME");
-    if (!home || !home[0]) return "no per-user folder: HOME is not set";
-    return "no per-user folder: HOME is not an absolute path (" + shownValue(home) + ")";
-}
-
-std::string executableDir() {
-    char path[4096];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    std::string exe(path, static_cast<std::size_t>(n));
-    std::size_t slash = exe.rfind('/');
-    return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
 }  // namespace platform
