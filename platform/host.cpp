@@ -101,6 +101,7 @@ int hostRun::runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options
     }
     // From here on the end runs whole: further end signals wait for it.
     endSignals::holdEnds();
+    if (pc.atEnd && !pc.atEnd() && status == 0) status = 1;
 
     // Every end is told as its last event.
     std::string exitEvent = "exit " + std::to_string(status);

@@ -17,6 +17,8 @@ namespace platform {
 // `what` names the host object ("print file /x/y.prn"); `error` is an errno
 // value, told in the host's words.
 void noteHostFailure(const std::string& what, int error);
+// The same with a reason that is no errno value ("no font with ...").
+void noteHostFailure(const std::string& what, const std::string& reason);
 void noteWorkDone(const std::string& line);
 
 std::vector<std::string> takeHostFailures();
