@@ -141,9 +141,11 @@ bool PdfPrinter::Drawing::fail(const std::string& reason) {
 }
 
 cairo_status_t PdfPrinter::Drawing::writeOut(void* closure, const unsigned char* data, unsigned int length) {
+    // A write that failed inside the buffer's flush may still count the
+    // bytes as taken; the file's error mark tells.
     auto* self = static_cast<Drawing*>(closure);
-    if (std::fwrite(data, 1, length, self->file) == length) return CAIRO_STATUS_SUCCESS;
-    self->writeError = errno ? errno : EIO;
+    if (std::fwrite(data, 1, length, self->file) == length && !std::ferror(self->file)) return CAIRO_STATUS_SUCCESS;
+    if (!self->writeError) self->writeError = errno ? errno : EIO;
     return CAIRO_STATUS_WRITE_ERROR;
 }
 
@@ -288,7 +290,8 @@ bool PdfPrinter::Drawing::finish() {
     surface = nullptr;
     if (status != CAIRO_STATUS_SUCCESS)
         return writeError ? failErrno(writeError) : fail(cairo_status_to_string(status));
-    if (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0) return failErrno(errno);
+    if (std::fflush(file) != 0 || std::ferror(file) || ::fsync(::fileno(file)) != 0)
+        return failErrno(writeError ? writeError : errno);
     const int closed = std::fclose(file);
     file = nullptr;
     if (closed != 0) return failErrno(errno);
