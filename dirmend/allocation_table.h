@@ -15,6 +15,7 @@ inline constexpr int lastTableEntry = 340;
 
 inline constexpr int freeCluster = 0x000;
 inline constexpr int endOfChain = 0xFFF;
+inline constexpr int badCluster = 0xFF7;
 inline constexpr int firstEndMark = 0xFF8;  // 0xFF8 to 0xFFF all end a chain
 
 // Entry n of one table copy. An n outside 0 to 340 has no entry in the table

@@ -3,6 +3,8 @@
 // selection runs. Every selection that needs the diskette refills the buffer;
 // nothing else carries over from one selection to the next.
 #pragma once
+#include <memory>
+
 #include "dirmend/work_buffer.h"
 #include "platform/disk.h"
 #include "platform/pc.h"
@@ -17,6 +19,9 @@ struct Dirmend {
     // Sectors 1 to 6 exactly as the directory listing read them: before a
     // write the diskette must still hold these bytes.
     WorkBuffer asRead{};
+    // The whole diskette as the directory listing read it: the folders'
+    // entries, for the ownership walk.
+    std::unique_ptr<DisketteImage> image = std::make_unique<DisketteImage>();
 };
 
 }  // namespace dirmend

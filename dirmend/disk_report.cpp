@@ -7,6 +7,7 @@
 
 #include "dirmend/allocation_table.h"
 #include "dirmend/messages.h"
+#include "dirmend/ownership.h"
 #include "dirmend/recover.h"
 #include "dirmend/sector_listing.h"
 #include "dirmend/write_guard.h"
@@ -42,6 +43,7 @@ std::string_view stateOf(std::span<const std::uint8_t, entryBytes> e) {
     if (isNeverUsed(e)) return "never-used";
     if (isErased(e)) return "erased";
     if (e[0] == 0x00) return "empty";
+    if (isLongNamePiece(e)) return "long-name";
     return "active";
 }
 
@@ -60,19 +62,56 @@ std::string hex3(int value) {
     return text;
 }
 
-// The careful check of everything the tables and the directory say.
+// Names that DOS does not take for a file: a control character (05h stands
+// for E5h in the first byte), DEL, one of these characters, or a blank
+// first.
+constexpr std::string_view forbiddenInNames = "*?<>|\"\\/:";
+
+bool nameIsInvalid(std::span<const std::uint8_t, entryBytes> e) {
+    if (e[0] == ' ') return true;
+    for (int b = 0; b < field::nameAndExtension; ++b) {
+        const std::uint8_t c = e[static_cast<std::size_t>(b)];
+        if ((c < 0x20 && !(b == 0 && c == 0x05)) || c == 0x7F) return true;
+        if (forbiddenInNames.find(static_cast<char>(c)) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+bool isVolumeLabel(std::span<const std::uint8_t, entryBytes> e) {
+    return (e[field::attribute] & attribute::volumeLabel) != 0;
+}
+
+// The careful check of everything the tables and the directories say, on
+// the ownership walk of every chain reachable from the root.
 class Check {
 public:
-    Check(const BootSector& boot, const WorkBuffer& work) : work_(work) {
+    Check(const BootSector& boot, const WorkBuffer& work, const Ownership& owners) : work_(work), owners_(owners) {
         if (auto problem = layoutProblem(boot, work)) add("layout not 160K single-sided: " + *problem);
         compareCopies();
-        owner_.fill(-1);
-        for (int i = 0; i < entryCount; ++i) walk(i);
+        for (int i = 0; i < static_cast<int>(owners.entries.size()); ++i) entryFindings(i);
+        sameNames();
+        lostClusters();
+        if (owners.foldersTooDeep > 0)
+            add(std::to_string(owners.foldersTooDeep) + " folders lie deeper than " + std::to_string(maxFolderDepth) +
+                " levels and were not checked");
     }
     const std::vector<std::string>& findings() const { return findings_; }
 
 private:
     void add(std::string finding) { findings_.push_back(std::move(finding)); }
+
+    const OwnedEntry& at(int i) const { return owners_.entries[static_cast<std::size_t>(i)]; }
+
+    // "slot 4 (PART2   DAT)" for a root entry, "SUB\INNER.TXT" inside a folder.
+    std::string label(int i) const {
+        const OwnedEntry& o = at(i);
+        if (!o.path.empty()) return platform::cp437StringToUtf8(o.path);
+        return slotName(work_, o.slot);
+    }
+    std::string shortLabel(int i) const {
+        const OwnedEntry& o = at(i);
+        return o.path.empty() ? "slot " + std::to_string(o.slot + 1) : platform::cp437StringToUtf8(o.path);
+    }
 
     void compareCopies() {
         int differ = 0, first = -1;
@@ -85,82 +124,110 @@ private:
                 std::to_string(first) + ")");
     }
 
-    void walk(int i) {
-        const auto e = entry(work_, i);
-        if (stateOf(e) != "active" || (e[field::attribute] & attribute::volumeLabel)) return;
-        const bool directory = (e[field::attribute] & attribute::subdirectory) != 0;
+    // What entry i itself holds wrong, then its chain, as the walk found it.
+    void entryFindings(int i) {
+        const OwnedEntry& o = at(i);
+        const auto e = std::span<const std::uint8_t, entryBytes>(o.bytes);
         const std::uint32_t size = sizeOf(e);
-        int c = firstCluster(e);
-        if (c == freeCluster) {
-            if (size != 0 && !directory) add(slotName(work_, i) + ": size " + std::to_string(size) + " bytes but no first cluster");
+        if (isVolumeLabel(e)) {
+            if (o.depth > 0) add(label(i) + ": a volume label inside a folder");
+            if (firstCluster(e) != 0) add(label(i) + ": a volume label with first cluster " + std::to_string(firstCluster(e)));
+            if (size != 0) add(label(i) + ": a volume label with a size (" + std::to_string(size) + " bytes)");
             return;
         }
-        std::array<bool, lastDataCluster + 1> seen{};
-        long length = 0;
-        bool whole = false;
-        std::vector<int> sharedWith;
-        for (;;) {
-            if (!isDataCluster(c)) {
-                add(slotName(work_, i) + ": chain leads to " + hex3(c) + ", outside clusters 2 to 314");
-                break;
-            }
-            if (seen[static_cast<std::size_t>(c)]) {
-                add(slotName(work_, i) + ": chain loops back to cluster " + std::to_string(c));
-                break;
-            }
-            seen[static_cast<std::size_t>(c)] = true;
-            ++length;
-            int& owner = owner_[static_cast<std::size_t>(c)];
-            if (owner >= 0 && owner != i) {
-                bool told = false;
-                for (int o : sharedWith) told = told || o == owner;
-                if (!told) {
-                    sharedWith.push_back(owner);
-                    add("slot " + std::to_string(owner + 1) + " and " + slotName(work_, i) + " share cluster " +
-                        std::to_string(c));
-                }
-            } else {
-                owner = i;
-            }
-            const int next = nextCluster(work_, c);
-            if (next == freeCluster) {
-                add(slotName(work_, i) + ": cluster " + std::to_string(c) + " of its chain is marked free");
-                break;
-            }
-            if (isEndMark(next)) {
-                whole = true;
-                break;
-            }
-            c = next;
+        if (isDotEntry(e)) {
+            add(label(i) + ": a \"" + std::string(e[1] == '.' ? ".." : ".") + "\" entry in the root folder");
+        } else if (nameIsInvalid(e)) {
+            add(label(i) + ": a name that DOS does not allow");
         }
-        if (whole && !directory) {
-            const long needed = (static_cast<long>(size) + Diskettes::sectorBytes - 1) / Diskettes::sectorBytes;
-            if (needed != length)
-                add(slotName(work_, i) + ": size " + std::to_string(size) + " bytes needs " + std::to_string(needed) +
-                    " clusters, its chain has " + std::to_string(length));
+        if (o.isFolder) {
+            if (size != 0) add(label(i) + ": a folder with a size (" + std::to_string(size) + " bytes)");
+            if (firstCluster(e) == freeCluster) add(label(i) + ": a folder without a first cluster");
+        } else if (firstCluster(e) == freeCluster && size != 0) {
+            add(label(i) + ": size " + std::to_string(size) + " bytes but no first cluster");
+        }
+        for (const SharedCluster& s : owners_.shared)
+            if (s.later == i)
+                add(shortLabel(s.owner) + " and " + label(i) + " share cluster " + std::to_string(s.cluster));
+        switch (o.end) {
+        case ChainEnd::outside:
+            add(label(i) + ": chain leads to " + hex3(o.endValue) + ", outside clusters 2 to 314");
+            break;
+        case ChainEnd::loops:
+            add(label(i) + ": chain loops back to cluster " + std::to_string(o.endValue));
+            break;
+        case ChainEnd::free:
+            add(label(i) + ": cluster " + std::to_string(o.endValue) + " of its chain is marked free");
+            break;
+        case ChainEnd::whole:
+            if (!o.isFolder) {
+                const long needed = (static_cast<long>(size) + Diskettes::sectorBytes - 1) / Diskettes::sectorBytes;
+                if (needed != o.length)
+                    add(label(i) + ": size " + std::to_string(size) + " bytes needs " + std::to_string(needed) +
+                        " clusters, its chain has " + std::to_string(o.length));
+            }
+            break;
+        case ChainEnd::none:
+            break;
         }
     }
 
+    // Two live entries of one folder under one name.
+    void sameNames() {
+        for (int i = 0; i < static_cast<int>(owners_.entries.size()); ++i) {
+            const OwnedEntry& o = at(i);
+            if (isVolumeLabel(o.bytes)) continue;
+            for (int j = 0; j < i; ++j) {
+                const OwnedEntry& earlier = at(j);
+                if (earlier.folderFirstCluster != o.folderFirstCluster || earlier.depth != o.depth ||
+                    isVolumeLabel(earlier.bytes) ||
+                    !std::equal(o.bytes.begin(), o.bytes.begin() + field::nameAndExtension, earlier.bytes.begin()))
+                    continue;
+                add(label(i) + ": the same name as " + shortLabel(j) + " in one folder");
+                break;
+            }
+        }
+    }
+
+    // Clusters that the table marks as in use (not free, not bad) but that
+    // no chain reachable from the root holds.
+    void lostClusters() {
+        int lost = 0, first = -1;
+        for (int c = firstDataCluster; c <= lastDataCluster; ++c) {
+            const int value = nextCluster(work_, c);
+            if (value == freeCluster || value == badCluster || owners_.ownerOf(c) >= 0) continue;
+            if (lost++ == 0) first = c;
+        }
+        if (lost > 0)
+            add(std::to_string(lost) + (lost == 1 ? " cluster is" : " clusters are") +
+                " marked in use but no file or folder reaches them (lost chains; first: cluster " +
+                std::to_string(first) + ")");
+    }
+
     const WorkBuffer& work_;
-    std::array<int, lastDataCluster + 1> owner_{};
+    const Ownership& owners_;
     std::vector<std::string> findings_;
 };
 
 }  // namespace
 
-DiskReport directoryReport(const BootSector& boot, const WorkBuffer& work) {
+DiskReport directoryReport(const DisketteImage& image) {
     DiskReport report;
+    const BootSector boot = bootSectorOf(image);
+    const WorkBuffer work = workBufferOf(image);
+    const Ownership owners = walkOwnership(work, image);
     const bool layoutFine = showsSingleSidedLayout(boot, work);
     for (int i = 0; i < entryCount; ++i) {
         const auto e = entry(work, i);
         std::string line = std::to_string(i + 1) + '\t';
         const std::string_view state = stateOf(e);
-        if (state == "never-used") {
-            line += "\t\tnever-used\t\t\t\t\t-";
+        if (state == "never-used" || state == "long-name") {
+            // No name of a file: a long name's piece holds 16-bit characters.
+            line += "\t\t" + std::string(state) + "\t\t\t\t\t-";
         } else {
             std::string recover = "-";
             if (state == "erased") {
-                const std::optional<Message> refusal = recoverRefusal(work, i);
+                const std::optional<Message> refusal = recoverRefusal(work, owners, i);
                 recover = refusal ? headline(*refusal) : layoutFine ? "yes" : headline(Message::notSingleSided);
             }
             line += glyphs(e.first(8)) + '\t' + glyphs(e.subspan(8, 3)) + '\t' + std::string(state) + '\t' +
@@ -171,7 +238,7 @@ DiskReport directoryReport(const BootSector& boot, const WorkBuffer& work) {
         report.text += line + '\n';
     }
     report.text += '\n';
-    const Check check(boot, work);
+    const Check check(boot, work, owners);
     for (const std::string& finding : check.findings()) report.text += "check: " + finding + '\n';
     report.found = !check.findings().empty();
     if (!report.found) report.text += "check: nothing found\n";

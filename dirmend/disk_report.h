@@ -16,15 +16,20 @@ struct DiskReport {
 
 // One line per slot:
 //   NUMBER  NAME  EXT  STATE  ATTRIBUTES  CLUSTER  SIZE  SECTORS  RECOVER
-// STATE is active, erased, never-used (second byte F6h: no name shown) or
-// empty (first byte 00h); ATTRIBUTES the letters RHSVDA, "-" for a bit not
-// set; SECTORS the length of the chain the sector listing shows; RECOVER, for
-// an erased entry, "yes" or the refusal recover would give, otherwise "-".
-// Then an empty line and "check: ..." lines: chains that loop, run outside 2
-// to 314, meet a free cluster or share clusters; table copies that differ;
-// sizes that disagree with their chains; a layout other than 160K; or
-// "check: nothing found".
-DiskReport directoryReport(const BootSector& boot, const WorkBuffer& work);
+// STATE is active, erased, never-used (second byte F6h: no name shown),
+// empty (first byte 00h) or long-name (a piece of a long file name, no name
+// shown); ATTRIBUTES the letters RHSVDA, "-" for a bit not set; SECTORS the
+// length of the chain the sector listing shows; RECOVER, for an erased entry,
+// "yes" or the refusal recover would give, otherwise "-".
+// Then an empty line and "check: ..." lines, over every chain reachable from
+// the root, folders at every depth included: chains that loop, run outside 2
+// to 314, meet a free cluster or share clusters; clusters in use that no
+// chain reaches; table copies that differ; sizes that disagree with their
+// chains; entries that DOS would not take (names it does not allow, two of
+// one name in a folder, "." in the root, a volume label with a cluster or a
+// size, a folder with a size or without a cluster); a layout other than
+// 160K; or "check: nothing found".
+DiskReport directoryReport(const DisketteImage& image);
 
 // The sector fields of slot `index` (0 to 63), twenty to a line, and the
 // damaged-chain line where the walk stops on damage.

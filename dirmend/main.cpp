@@ -3,13 +3,16 @@
 // scripts or the undo of the last change. At the end, the host's reason for
 // every transfer that failed goes to standard error, one line each.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "dirmend/dirmend.h"
 #include "dirmend/disk_report.h"
 #include "dirmend/menu.h"
+#include "dirmend/sector_transfer.h"
 #include "platform/disk.h"
 #include "platform/disk_undo.h"
+#include "platform/failure_line.h"
 #include "platform/host.h"
 
 namespace {
@@ -69,7 +72,7 @@ platform::HostSpec dirmendSpec() {
     return spec;
 }
 
-void say(const std::string& line) { std::fprintf(stderr, "dirmend: %s\n", platform::oneLine(line).c_str()); }
+using platform::say;
 
 bool printed(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -91,23 +94,19 @@ std::optional<int> fileNumber(const std::string& text) {
 }
 
 int printReport(const platform::Diskettes& drives, const platform::HostOptions& options) {
-    const int drive = drives.defaultDrive();
-    std::array<std::uint8_t, 7 * platform::Diskettes::sectorBytes> sectors{};
-    if (!drives.readSectors(drive, 0, 7, sectors)) return exitUnusable;
-    dirmend::BootSector boot{};
-    dirmend::WorkBuffer work{};
-    std::copy_n(sectors.begin(), boot.size(), boot.begin());
-    std::copy_n(sectors.begin() + boot.size(), work.size(), work.begin());
+    const auto image = std::make_unique<dirmend::DisketteImage>();
+    if (!dirmend::readDiskette(drives, drives.defaultDrive(), *image)) return exitUnusable;
     dirmend::DiskReport report;
     if (options.given("sectors")) {
         const int index = *fileNumber(*options.value("sectors"));
+        const dirmend::WorkBuffer work = dirmend::workBufferOf(*image);
         if (dirmend::isNeverUsed(dirmend::entry(work, index))) {
             say("file " + std::to_string(index + 1) + ": empty directory entry");
             return exitFound;
         }
         report = dirmend::sectorReport(work, index);
     } else {
-        report = dirmend::directoryReport(boot, work);
+        report = dirmend::directoryReport(*image);
     }
     if (!printed(report.text)) return exitFound;
     return report.found ? exitFound : 0;
@@ -120,8 +119,10 @@ int undo(platform::Diskettes& drives) {
     const std::string change = "the change of " + outcome.when + " (" + outcome.what + ")";
     switch (outcome.kind) {
     case platform::UndoOutcome::undone:
-        printed("dirmend: " + image + ": put back " + change + "; " + std::to_string(outcome.left) +
-                (outcome.left == 1 ? " earlier change" : " earlier changes") + " can still be undone\n");
+        printed(platform::programLine(image + ": put back " + change + "; " + std::to_string(outcome.left) +
+                                      (outcome.left == 1 ? " earlier change" : " earlier changes") +
+                                      " can still be undone") +
+                "\n");
         if (!outcome.reason.empty()) say(outcome.reason);
         return 0;
     case platform::UndoOutcome::nothingKept:
@@ -162,7 +163,7 @@ std::optional<int> beforeStart(platform::Diskettes& drives, const platform::Host
         return exitUnusable;
     }
     if (options.given("sectors") && !fileNumber(*options.value("sectors"))) {
-        say("'--sectors " + *options.value("sectors") + "' is not a file number from 1 to 64");
+        say("'--sectors " + platform::shownValue(*options.value("sectors")) + "' is not a file number from 1 to 64");
         return exitUnusable;
     }
     if (jobs == 1 && drives.image(drives.defaultDrive()).empty()) {

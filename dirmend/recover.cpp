@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::uint8_t recoveredMark = 'Z';
 
-// An entry that names a file or directory of the diskette now.
+// An entry that names a file or directory of the diskette now (an entry
+// whose first byte is 00h counts: recover would not make a second one).
 bool isLive(std::span<const std::uint8_t, entryBytes> e) { return !isErased(e) && !isNeverUsed(e); }
 
 // True when the cluster is free in both table copies and no chain of either
@@ -51,13 +52,14 @@ bool nameIsTaken(const WorkBuffer& work, int index) {
 
 }  // namespace
 
-std::optional<Message> recoverRefusal(const WorkBuffer& work, int index) {
+std::optional<Message> recoverRefusal(const WorkBuffer& work, const Ownership& owners, int index) {
     const auto e = entry(work, index);
     if (!isErased(e)) return Message::activeFile;
     if (isNeverUsed(e)) return Message::emptyEntry;
     const int cluster = firstCluster(e);
     if (!isDataCluster(cluster)) return Message::firstClusterInvalid;
-    if (!isUnclaimedInTables(work, cluster) || isFirstClusterOfLiveEntry(work, cluster, index))
+    if (!isUnclaimedInTables(work, cluster) || isFirstClusterOfLiveEntry(work, cluster, index) ||
+        owners.ownerOf(cluster) >= 0)
         return Message::firstClusterInUse;
     if (nameIsTaken(work, index)) return Message::nameInUse;
     return std::nullopt;
@@ -67,7 +69,9 @@ void recover(Dirmend& d) {
     print(d.pc, Message::recoverHeading);
     const std::optional<int> index = fileNumberPrompt(d);
     if (!index) return;
-    if (const std::optional<Message> refusal = recoverRefusal(d.work, *index)) return printAndWait(d.pc, *refusal);
+    const Ownership owners = walkOwnership(d.work, *d.image);
+    if (const std::optional<Message> refusal = recoverRefusal(d.work, owners, *index))
+        return printAndWait(d.pc, *refusal);
 
     const std::string what = changeName("recover", d.work, *index);
     const auto e = entry(d.work, *index);

@@ -4,6 +4,7 @@
 
 #include "dirmend/dirmend.h"
 #include "dirmend/messages.h"
+#include "dirmend/ownership.h"
 
 namespace dirmend {
 
@@ -11,10 +12,12 @@ namespace dirmend {
 // buffer, or nothing when it would write. In this order: an active entry; a
 // never-used entry; a first cluster outside 2 to 314; a first cluster that
 // is no longer the erased file's (its table entry is not free in either copy,
-// a chain of either copy leads into it, or a live entry starts there), which
-// the mark would cross-link with another file; and a recovered name ("Z" for
-// the first byte) that a live entry already has.
-std::optional<Message> recoverRefusal(const WorkBuffer& work, int index);
+// a chain of either copy leads into it, or a chain reachable from the root,
+// in a folder at any depth included, holds it), which the mark would
+// cross-link with another file; and a recovered name ("Z" for the first
+// byte) that a live entry already has. `owners` is the ownership walk of the
+// same diskette.
+std::optional<Message> recoverRefusal(const WorkBuffer& work, const Ownership& owners, int index);
 
 // After the directory listing: asks for a file number; an erased entry that
 // recover accepts gets "Z" for its first name byte and its first cluster

@@ -53,12 +53,16 @@ bool writeSectors(Dirmend& d, int first, int count, const std::string& what) {
 
 }  // namespace
 
+bool readDiskette(const Diskettes& drives, int drive, DisketteImage& image) {
+    return drives.readSectors(drive, 0, Diskettes::sectorCount, image);
+}
+
 bool readWorkBuffer(Dirmend& d) {
-    const int drive = d.drives.defaultDrive();
-    if (!d.drives.readSectors(drive, firstWorkSector, workSectorCount, d.work)) {
+    if (!readDiskette(d.drives, d.drives.defaultDrive(), *d.image)) {
         printAndWait(d.pc, Message::readError);
         return false;
     }
+    d.work = workBufferOf(*d.image);
     d.asRead = d.work;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "dirmend/work_buffer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace dirmend {
@@ -17,6 +18,18 @@ std::size_t copyOffset(int copy) {
 }
 
 }  // namespace
+
+BootSector bootSectorOf(const DisketteImage& image) {
+    BootSector boot{};
+    std::copy_n(image.begin(), boot.size(), boot.begin());
+    return boot;
+}
+
+WorkBuffer workBufferOf(const DisketteImage& image) {
+    WorkBuffer work{};
+    std::copy_n(image.begin() + firstWorkSector * Diskettes::sectorBytes, work.size(), work.begin());
+    return work;
+}
 
 std::span<std::uint8_t, entryBytes> entry(WorkBuffer& work, int index) {
     return std::span<std::uint8_t, entryBytes>(work.data() + entryOffset(index), entryBytes);

@@ -27,6 +27,10 @@ using WorkBuffer = std::array<std::uint8_t, workBufferBytes>;
 // The boot sector, sector 0: DIRMEND reads it only to judge the layout.
 using BootSector = std::array<std::uint8_t, Diskettes::sectorBytes>;
 
+// The whole diskette, sectors 0 to 319: the folders' entries lie in the data
+// area, where the ownership walk reads them.
+using DisketteImage = std::array<std::uint8_t, static_cast<std::size_t>(Diskettes::imageBytes)>;
+
 // Offsets inside a 32-byte directory entry.
 namespace field {
 inline constexpr int name = 0;           // 8 bytes, then the extension
@@ -50,6 +54,10 @@ inline constexpr std::uint8_t subdirectory = 0x10;
 // directory is a fault of the caller and throws std::out_of_range.
 std::span<std::uint8_t, entryBytes> entry(WorkBuffer& work, int index);
 std::span<const std::uint8_t, entryBytes> entry(const WorkBuffer& work, int index);
+
+// Sectors 0 and 1 to 6 of a whole diskette.
+BootSector bootSectorOf(const DisketteImage& image);
+WorkBuffer workBufferOf(const DisketteImage& image);
 
 // The two allocation table copies and the directory as parts of the buffer.
 std::span<std::uint8_t, tableBytes> tableCopy(WorkBuffer& work, int copy);  // copy 1 or 2

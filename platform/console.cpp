@@ -16,6 +16,7 @@
 // closing CR stays on the line of the input. Ctrl+C in the middle of a line
 // (the terminal's interrupt) ends the input as the end of the input does.
 #include "platform/console.h"
+#include "platform/failure_line.h"
 
 #include "platform/cp437.h"
 #include "platform/key.h"
@@ -60,12 +61,7 @@ std::optional<std::string> gatherLine(NextByte next, std::size_t areaBytes) {
 }
 
 // Control characters of a line for the error stream show as "?".
-std::string plainLine(std::string_view line) {
-    std::string text(line);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return text;
-}
+std::string plainLine(std::string_view line) { return harmless(line); }
 
 }  // namespace
 

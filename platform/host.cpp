@@ -20,6 +20,7 @@
 #include "platform/console_keyboard.h"
 #include "platform/end_signals.h"
 #include "platform/events_file.h"
+#include "platform/failure_line.h"
 #include "platform/headless_keyboard.h"
 #include "platform/host_notes.h"
 #include "platform/host_run.h"
@@ -31,9 +32,7 @@ namespace platform {
 
 static_assert(HeadlessKeyboard::endedStatus == exitScriptEnded);
 
-void hostRun::say(const HostSpec& spec, const std::string& line) {
-    std::fprintf(stderr, "%s: %s\n", spec.name.c_str(), oneLine(line).c_str());
-}
+void hostRun::say(const HostSpec&, const std::string& line) { platform::say(line); }
 
 namespace {
 
@@ -188,11 +187,12 @@ int runHeadless(const HostSpec& spec, const HostOptions& options, const Program&
 
 int hostRun::runHostWith(int argc, char** argv, const HostSpec& spec, const Program& program, ScreenBackend screen) {
     prepareProcess();
+    setProgramName(spec.name);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     ParseResult parsed = parseHostOptions(spec, args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        writeErrorLine(parsed.error);
         return exitBadOptions;
     }
     if (parsed.exitNow) {
@@ -201,7 +201,7 @@ int hostRun::runHostWith(int argc, char** argv, const HostSpec& spec, const Prog
     }
     const HostOptions& options = *parsed.options;
     if (std::string error = checkHostOptions(spec, options); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        writeErrorLine(error);
         return exitBadOptions;
     }
     if (spec.beforeStart) {
@@ -224,11 +224,7 @@ int runConsoleHost(int argc, char** argv, const HostSpec& spec, const Program& p
     return hostRun::runHostWith(argc, argv, spec, program, nullptr);
 }
 
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-    return text;
-}
+std::string oneLine(std::string text) { return harmless(text); }
 
 std::string currentFolder() {
     std::error_code error;

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/drive_letter.h"
+#include "platform/failure_line.h"
 #include "platform/host.h"
 
 namespace platform {
@@ -46,7 +47,7 @@ std::string readDrive(const std::string& value, HostOptions& out) {
     std::size_t eq = value.find('=');
     std::optional<char> letter = driveLetter(std::string_view(value).substr(0, eq));
     if (eq == std::string::npos || !letter || eq + 1 == value.size())
-        return "'--drive " + value + "' is not of the form X=PATH";
+        return "'--drive " + shownValue(value) + "' is not of the form X=PATH";
     if (*letter > lastDriveLetter) return outsideAtoD(*letter);
     if (out.drives.count(*letter)) return std::string("drive ") + *letter + ": is given twice";
     out.drives[*letter] = value.substr(eq + 1);
@@ -55,7 +56,7 @@ std::string readDrive(const std::string& value, HostOptions& out) {
 
 std::string readDefaultDrive(const std::string& value, HostOptions& out) {
     std::optional<char> letter = driveLetter(value);
-    if (!letter) return "'--default-drive " + value + "' is not a drive letter";
+    if (!letter) return "'--default-drive " + shownValue(value) + "' is not a drive letter";
     if (*letter > lastDriveLetter) return outsideAtoD(*letter);
     if (out.defaultDriveGiven) return givenTwice("default-drive");
     out.defaultDrive = *letter;
@@ -102,7 +103,7 @@ std::string readPrinterTimeouts(const std::string& value, HostOptions& out) {
         std::string_view item = rest.substr(0, comma);
         std::optional<PrinterFault> fault = printerFault(item);
         if (!fault)
-            return "'" + std::string(item) +
+            return "'" + shownValue(item) +
                    "' in --printer-timeouts is not ffA, ffA-B, lnA or lnA-B (attempts from 1, A <= B)";
         faults.push_back(*fault);
         if (comma == std::string_view::npos) break;
@@ -127,7 +128,7 @@ std::string readEvents(const std::string& v, HostOptions& o) { return readPath(v
 std::string readClock(const std::string& value, HostOptions& out) {
     Clock probe;
     if (!Clock::parseStart(value, probe, true))
-        return "'--clock " + value + "' is not a date and time of the form 'MM-DD-YYYY HH:MM:SS'";
+        return "'--clock " + shownValue(value) + "' is not a date and time of the form 'MM-DD-YYYY HH:MM:SS'";
     if (out.clock) return givenTwice("clock");
     out.clock = value;
     return {};
@@ -162,7 +163,7 @@ const ProgramOption* findProgramOption(const HostSpec& spec, std::string_view na
 
 ParseResult failed(const HostSpec& spec, const std::string& what) {
     ParseResult r;
-    r.error = oneLine(spec.name + ": " + what + " (see '" + spec.name + " --help')");
+    r.error = harmless(spec.name + ": " + what + " (see '" + spec.name + " --help')");
     return r;
 }
 
@@ -187,12 +188,12 @@ std::string checkHostOptions(const HostSpec& spec, const HostOptions& options) {
     for (const auto& [letter, path] : options.drives) {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0)
-            return failure(std::string("drive ") + letter + ": " + path + ": " + std::strerror(errno));
+            return failure(std::string("drive ") + letter + ": " + shownValue(path) + ": " + std::strerror(errno));
         const bool folders = spec.driveKind == DriveKind::folder;
         if (folders && !S_ISDIR(st.st_mode))
-            return failure(std::string("drive ") + letter + ": " + path + " is not a folder");
+            return failure(std::string("drive ") + letter + ": " + shownValue(path) + " is not a folder");
         if (!folders && !S_ISREG(st.st_mode))
-            return failure(std::string("drive ") + letter + ": " + path + " is not a diskette image file");
+            return failure(std::string("drive ") + letter + ": " + shownValue(path) + " is not a diskette image file");
     }
     // Files the run writes may not be one another, nor the key script it reads.
     const struct {
@@ -208,7 +209,7 @@ std::string checkHostOptions(const HostSpec& spec, const HostOptions& options) {
             const std::string identity = fileIdentity(*files[i].path);
             if (!identity.empty() && identity == fileIdentity(*files[j].path))
                 return failure(std::string(files[i].option) + " and " + files[j].option + " name one file: " +
-                               *files[j].path);
+                               shownValue(*files[j].path));
         }
     }
     return {};
@@ -230,14 +231,14 @@ ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string
             r.message = arg == "-h" ? hostHelpText(spec) : spec.name + ' ' + spec.version + '\n';
             return r;
         }
-        if (arg[1] != '-') return failed(spec, "unknown option '" + arg + "'");
+        if (arg[1] != '-') return failed(spec, "unknown option '" + shownValue(arg) + "'");
 
         std::size_t eq = arg.find('=');
         std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
         const OptionDef* def = findOption(spec, name);
         if (!def) {
             const ProgramOption* own = findProgramOption(spec, name);
-            if (!own) return failed(spec, "unknown option '--" + name + "'");
+            if (!own) return failed(spec, "unknown option '--" + shownValue(name) + "'");
             if (options.programOptions.count(name)) return failed(spec, "--" + name + " is given twice");
             std::string value;
             if (own->value.empty()) {
@@ -272,7 +273,7 @@ ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string
     }
     for (; i < args.size(); ++i) {
         if (static_cast<int>(options.arguments.size()) >= spec.maxArguments)
-            return failed(spec, "unexpected argument '" + args[i] + "'");
+            return failed(spec, "unexpected argument '" + shownValue(args[i]) + "'");
         options.arguments.push_back(args[i]);
     }
     ParseResult r;

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "platform/failure_line.h"
 #include "tagn/label_pass.h"
 #include "tagn/label_table.h"
 #include "tagn/line_reader.h"
@@ -73,7 +74,7 @@ Message MessageFor(platform::FileFault fault, bool written) {
 void ShowFault(platform::Console& console, platform::FileFault fault, bool written, const std::string& namePart,
                const std::string& hostName, const std::string& reason) {
     ShowMessage(console, MessageFor(fault, written), namePart);
-    console.report("tagn: " + hostName + ": " + reason);
+    console.report(platform::failureLine(hostName, reason));
 }
 
 }  // namespace
@@ -129,7 +130,7 @@ Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
     platform::FcbFile::ReadResult read = input->readBlock(image, input->size());
     if (read.code >= platform::blockRead::areaTooSmall) {
         ShowMessage(console, Message::readError, std::string(1, static_cast<char>('0' + read.code % 10)));
-        if (!input->failure().empty()) console.report("tagn: " + state.sourceName + ": " + input->failure());
+        if (!input->failure().empty()) console.report(platform::failureLine(state.sourceName, input->failure()));
         if (read.records == 0) return Outcome::failed;
         ++state.problems;  // the output holds only part of the program
     }
@@ -187,7 +188,7 @@ Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
     }
     ShowMessage(console, Message::pass2Report, CountField(state.substitutionCount));
     if (state.writeFailure) {
-        console.report("tagn: " + created.hostName + ": " + hostReason);
+        console.report(platform::failureLine(created.hostName, hostReason));
         return Outcome::failed;
     }
     return state.problems == 0 ? Outcome::done : Outcome::failed;

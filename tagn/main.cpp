@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/drives.h"
+#include "platform/failure_line.h"
 #include "platform/fcb.h"
 #include "platform/host.h"
 #include "tagn/driver.h"
@@ -66,10 +67,8 @@ int main(int argc, char** argv) {
             if (std::optional<std::string> text = options.value(name)) {
                 std::optional<std::uint32_t> value = lineNumberValue(*text);
                 if (!value) {
-                    std::fprintf(stderr, "%s\n",
-                                 platform::oneLine("tagn: '--" + std::string(name) + " " + *text +
-                                                   "' is not a number from 1 to 65529 (see 'tagn --help')")
-                                     .c_str());
+                    platform::say("'--" + std::string(name) + " " + platform::shownValue(*text) +
+                                  "' is not a number from 1 to 65529 (see 'tagn --help')");
                     pc.exit(platform::exitBadOptions);
                 }
                 *field = *value;

@@ -12,10 +12,8 @@ namespace symtally {
 namespace {
 constexpr std::size_t blockSize = 64 * 1024;
 constexpr char endOfFileMark = 26;
-// BASIC holds at most 64 KB of program; a file in the binary form is read
-// up to this size, and a program that goes on beyond it is listed as if the
-// file ended there.
-constexpr std::size_t maxTokenizedFile = 1024 * 1024;
+// A UTF-8 byte-order mark that an editor may put before the text.
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 }  // namespace
 
 ProgramReader::ProgramReader(platform::ByteFileReader& file)
@@ -38,7 +36,11 @@ bool ProgramReader::fill() {
     if (error != platform::fileError::none) readFailed_ = true;
     if (!started_) {
         started_ = true;
-        if (size_ > 0 && isTokenizedProgram(static_cast<unsigned char>(buffer_[0]))) readTokenized();
+        if (size_ > 0 && isTokenizedProgram(static_cast<unsigned char>(buffer_[0]))) {
+            readTokenized();
+        } else if (size_ >= 3 && std::memcmp(buffer_.get(), byteOrderMark, 3) == 0) {
+            at_ = 3;  // not part of the program
+        }
     }
     endAtMark();
     if (size_ == 0) {
@@ -50,9 +52,11 @@ bool ProgramReader::fill() {
 
 void ProgramReader::readTokenized() {
     std::string bytes(buffer_.get(), size_);
-    while (!readFailed_ && bytes.size() < maxTokenizedFile) {
+    // The whole file, however long: BASIC holds at most 64 KB of program,
+    // but a longer file is listed whole all the same, never cut.
+    while (!readFailed_) {
         int error = platform::fileError::none;
-        const std::size_t n = file_.read(buffer_.get(), std::min(blockSize, maxTokenizedFile - bytes.size()), error);
+        const std::size_t n = file_.read(buffer_.get(), blockSize, error);
         if (error != platform::fileError::none) readFailed_ = true;
         if (n == 0) break;
         bytes.append(buffer_.get(), n);
@@ -75,19 +79,44 @@ void ProgramReader::readTokenized() {
 namespace {
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || isLower(c); }
-bool isWordCharacter(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '.'; }
+bool isNameCharacter(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '.'; }
 char capital(char c) { return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether `line` holds `word` (in capitals) at `at`, in either case.
+bool holdsWord(const std::string& line, std::size_t at, std::string_view word) {
+    if (line.size() - at < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (capital(line[at + k]) != word[k]) return false;
+    return true;
+}
+
+// GO TO and GO SUB written wide, from the "GO" at `at`: the length of the
+// text that BASIC stores as GOTO or GOSUB, or 0. GO SUB takes one blank;
+// GO TO takes one blank when no letter, digit or point follows TO, and
+// any number of blanks from two on.
+std::size_t wideJumpLength(const std::string& line, std::size_t at, bool& toSub) {
+    const std::size_t n = line.size();
+    toSub = holdsWord(line, at + 2, " SUB");
+    if (toSub) return 6;
+    if (holdsWord(line, at + 2, " TO") && (at + 5 == n || !isNameCharacter(line[at + 5]))) return 5;
+    if (holdsWord(line, at + 2, "  ")) {
+        std::size_t k = at + 4;
+        while (k < n && line[k] == ' ') ++k;
+        if (holdsWord(line, k, "TO")) return k + 2 - at;
+    }
+    return 0;
+}
 }  // namespace
 
 void foldAsBasicLoads(std::string& line) {
-    // Only small letters change: a line without any is left as it is.
+    // Only small letters and wide jumps change: a line without any small
+    // letter or "GO " is left as it is.
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     unsigned char small = 0;
     for (std::size_t k = 0; k < line.size(); ++k) small |= static_cast<unsigned char>(bytes[k] - 'a') < 26 ? 1 : 0;
-    if (!small) return;
+    if (!small && line.find("GO ") == std::string::npos) return;
     std::size_t i = 0;
-    const std::size_t n = line.size();
-    while (i < n) {
+    while (i < line.size()) {
         const char c = line[i];
         if (c == '"') {  // a string literal, to its closing quote or the line's end
             const std::size_t close = line.find('"', i + 1);
@@ -96,21 +125,37 @@ void foldAsBasicLoads(std::string& line) {
         } else if (c == '\'') {  // a remark
             return;
         } else if (isLetter(c)) {
-            // A word: REM makes the rest of the line a remark (only the
-            // keyword is folded); DATA keeps its items up to the next colon
-            // outside a string literal; anything else is folded whole.
-            if (i + 3 <= n && capital(line[i]) == 'R' && capital(line[i + 1]) == 'E' && capital(line[i + 2]) == 'M') {
-                line.replace(i, 3, "REM");
-                return;
+            // A word, read to its end as BASIC reads it before taking it for
+            // a keyword; only FN and USR are keywords at once, whatever
+            // follows them.
+            if (holdsWord(line, i, "FN") || holdsWord(line, i, "USR")) {
+                const std::size_t length = capital(line[i]) == 'F' ? 2 : 3;
+                for (std::size_t k = i; k < i + length; ++k) line[k] = capital(line[k]);
+                i += length;
+                continue;
+            }
+            if (holdsWord(line, i, "GO")) {
+                bool toSub = false;
+                if (const std::size_t wide = wideJumpLength(line, i, toSub)) {
+                    // Stored as one keyword; a name that follows it starts
+                    // a word of its own.
+                    std::string keyword = toSub ? "GOSUB" : "GOTO";
+                    if (i + wide < line.size() && isNameCharacter(line[i + wide])) keyword += ' ';
+                    line.replace(i, wide, keyword);
+                    i += keyword.size();
+                    continue;
+                }
             }
             std::size_t end = i;
-            while (end < n && isWordCharacter(line[end])) {
+            while (end < line.size() && isNameCharacter(line[end])) {
                 line[end] = capital(line[end]);
                 ++end;
             }
-            if (end - i == 4 && line.compare(i, 4, "DATA") == 0) {
+            const std::string_view word = std::string_view(line).substr(i, end - i);
+            if (word == "REM") return;  // the rest of the line is a remark
+            if (word == "DATA") {       // its items, up to a colon outside a string literal
                 bool quoted = false;
-                for (; end < n && (quoted || line[end] != ':'); ++end)
+                for (; end < line.size() && (quoted || line[end] != ':'); ++end)
                     if (line[end] == '"') quoted = !quoted;
             }
             i = end;
@@ -120,32 +165,45 @@ void foldAsBasicLoads(std::string& line) {
     }
 }
 
-bool ProgramReader::atEnd() { return peek() < 0; }
+bool ProgramReader::atEnd() { return pieceAt_ >= physical_.size() && peek() < 0; }
 
 int ProgramReader::readLine(std::string& line, std::size_t maxLength) {
     line.clear();
-    if (atEnd()) return readFailed_ ? platform::fileError::ioError : platform::fileError::pastEnd;
-    // Whole runs of the buffer at a time, up to a line end or the length.
-    while (line.size() < maxLength && peek() >= 0) {
-        const char* from = data_ + at_;
-        std::size_t run = std::min(size_ - at_, maxLength - line.size());
-        // The run ends at the first CR or LF in it.
-        std::size_t n = run;
-        if (const void* lf = std::memchr(from, '\n', n)) n = static_cast<std::size_t>(static_cast<const char*>(lf) - from);
-        if (const void* cr = std::memchr(from, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
-        line.append(from, n);
-        at_ += n;
-        if (n < run) break;  // a line end
+    if (pieceAt_ >= physical_.size()) {
+        // The next physical line, read whole and folded as one.
+        if (atEnd()) return readFailed_ ? platform::fileError::ioError : platform::fileError::pastEnd;
+        physical_.clear();
+        pieceAt_ = 0;
+        while (peek() >= 0) {
+            const char* from = data_ + at_;
+            const std::size_t run = size_ - at_;
+            // The run ends at the first CR or LF in it.
+            std::size_t n = run;
+            if (const void* lf = std::memchr(from, '\n', n)) n = static_cast<std::size_t>(static_cast<const char*>(lf) - from);
+            if (const void* cr = std::memchr(from, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+            physical_.append(from, n);
+            at_ += n;
+            if (n < run) break;  // a line end
+        }
+        foldAsBasicLoads(physical_);
+        const int c = peek();
+        if (c == '\r') {
+            ++at_;
+            if (peek() == '\n') ++at_;
+        } else if (c == '\n') {
+            ++at_;
+        }
+        if (physical_.empty()) {
+            // An empty line is a line all the same.
+            pieceAt_ = 1;
+            return readFailed_ ? platform::fileError::ioError : platform::fileError::none;
+        }
     }
-    foldAsBasicLoads(line);
-    // The line end, also when it comes right after the longest line.
-    const int c = peek();
-    if (c == '\r') {
-        ++at_;
-        if (peek() == '\n') ++at_;
-    } else if (c == '\n') {
-        ++at_;
-    }
+    // The next piece of at most `maxLength` characters; the rest of a longer
+    // line is read as the next line.
+    const std::size_t n = std::min(maxLength, physical_.size() - pieceAt_);
+    line.assign(physical_, pieceAt_, n);
+    pieceAt_ += n;
     return readFailed_ ? platform::fileError::ioError : platform::fileError::none;
 }
 

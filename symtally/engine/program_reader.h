@@ -2,13 +2,15 @@
 // takes it: a text program as its lines come, up to the end of the file or
 // its first byte 26 (1Ah). A line ends at CR LF, CR or LF and keeps at most
 // 255 characters; the rest of a longer line is read as the next line.
-// Each line is read as BASIC holds it after loading the text: letters
-// outside string literals, remarks and DATA items are folded to capitals (a
-// program that BASIC itself saved as text is read unchanged).
+// A UTF-8 byte-order mark before the text is skipped. Each physical line is
+// read as BASIC holds it after loading the text, as a whole before it is
+// cut: letters outside string literals, remarks and DATA items are folded
+// to capitals, and GO TO and GO SUB are read as GOTO and GOSUB (a program
+// that BASIC itself saved as text is read unchanged).
 //
 // A file whose first byte is FFh or FEh holds a program in BASIC's binary or
-// protected form: it is read whole and its lines are the text that BASIC
-// would list for it, read from then on like a text program. When not one
+// protected form: it is read whole, however long, and its lines are the
+// text that BASIC would list for it, read from then on like a text program. When not one
 // line of it can be decoded and it has no end mark, it is read as text.
 #pragma once
 #include <cstddef>
@@ -21,6 +23,10 @@ namespace symtally {
 
 // Folds the letters of one program line to capitals where BASIC would:
 // everything but string literals, remarks (REM, ') and the items of DATA.
+// A word is read to its end before it is taken for REM or DATA, as BASIC
+// reads it (REMAINING is a name), but for FN and USR, which are keywords
+// whatever follows them. GO TO and GO SUB become GOTO and GOSUB, as BASIC
+// stores them.
 void foldAsBasicLoads(std::string& line);
 
 class ProgramReader {
@@ -48,6 +54,8 @@ private:
     platform::ByteFileReader& file_;
     std::unique_ptr<char[]> buffer_;
     std::string listed_;           // a tokenised program as it lists
+    std::string physical_;         // the physical line being read, folded
+    std::size_t pieceAt_ = 0;      // where its next piece starts
     const char* data_ = nullptr;   // the bytes being read: buffer_ or listed_
     std::size_t at_ = 0, size_ = 0;
     bool started_ = false;     // the first block has been read

@@ -57,10 +57,17 @@ SourceScanner::SourceScanner(EngineHost& host, EngineState& e) : host_(host), e_
 
 namespace {
 
-// The number of the text before the first blank of a line: the digits of
-// an ordinary line number are read at once, anything else as a number text.
+// The end of a line's number: the first blank or tab, which goes with it.
+std::size_t lineNumberEnd(const std::string& line) {
+    const std::size_t end = line.find_first_of(" \t");
+    return end == std::string::npos ? 0 : end + 1;  // from 1; 0 when none
+}
+
+// The number of the text up to the first blank or tab of a line: the
+// digits of an ordinary line number are read at once, anything else as a
+// number text.
 float lineNumberOf(std::string_view head) {
-    if (!head.empty() && head.size() <= 8 && head.back() == ' ') {
+    if (!head.empty() && head.size() <= 8 && (head.back() == ' ' || head.back() == '\t')) {
         std::uint32_t value = 0;
         std::size_t i = 0;
         for (; i + 1 < head.size() && isDigit(head[i]); ++i) value = value * 10 + static_cast<std::uint32_t>(head[i] - '0');
@@ -86,10 +93,10 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
         }
         ++e_.linesRead;
 
-        // The line number is whatever number stands before the first blank.
-        std::size_t blank = line_.find(' ');
-        std::size_t b = blank == std::string::npos ? 0 : blank + 1;  // from 1; 0 when none
-        float number = b == 0 ? 0.0f : lineNumberOf(std::string_view(line_).substr(0, b));
+        // The line number is whatever number stands before the first blank
+        // or tab.
+        const std::size_t b = lineNumberEnd(line_);
+        const float number = b == 0 ? 0.0f : lineNumberOf(std::string_view(line_).substr(0, b));
 
         if (number < beginning) {
             host_.lineProgress(LineStage::reading, number);
@@ -110,8 +117,7 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
 void SourceScanner::scanLine(const std::string& line, float lineNumber) {
     line_ = line;
     lineNumber_ = lineNumber;
-    std::size_t blank = line_.find(' ');
-    scanCurrentLine(blank == std::string::npos ? 0 : blank + 1);
+    scanCurrentLine(lineNumberEnd(line_));
 }
 
 void SourceScanner::scanCurrentLine(std::size_t b) {

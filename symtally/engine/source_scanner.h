@@ -29,10 +29,11 @@ public:
               const std::string& endingLineText);
 
     // One line that lies in the range, from the character after its first
-    // blank (or from its first character when it has none). Used by `scan`.
+    // blank or tab (or from its first character when it has none). Used by
+    // `scan`.
     void scanLine(const std::string& line, float lineNumber);
     // The same for the line already in `line_`, from 1-based position `b`
-    // (its first blank).
+    // (its first blank or tab).
     void scanCurrentLine(std::size_t b);
 
     // Turns `pendingSymbol` into a reference key of the current line and

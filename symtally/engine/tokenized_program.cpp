@@ -84,6 +84,7 @@ constexpr unsigned char whileToken = 0xB1;
 constexpr unsigned char plusToken = 0xE9;
 constexpr unsigned char quoteToken = 0xD9;  // '
 constexpr unsigned char fnToken = 0xD1;
+constexpr unsigned char usrToken = 0xD0;
 
 // The bytes that follow each number token (0 for the ones that are no number).
 int constantLength(unsigned char b) {
@@ -354,7 +355,7 @@ public:
                     ++p;
                     continue;
                 }
-                putKeyword(keyword, b == fnToken, b != elseToken);
+                putKeyword(keyword, b == fnToken || b == usrToken, b != elseToken);
                 p += length;
                 if (b == remToken || b == quoteToken) return remark(p, end);
                 if (b == whileToken && p < end && *p == plusToken) {
@@ -403,6 +404,8 @@ private:
         last_ = alphanumeric ? Last::alphanumeric : Last::other;
     }
 
+    // FN and USR are joined to what follows them (FNA, USR0), as LIST shows
+    // them.
     void putKeyword(std::string_view keyword, bool isFn, bool blankBefore) {
         const bool word = isLetter(static_cast<unsigned char>(keyword[0])) || keyword == "'";
         const auto lastCharacter = static_cast<unsigned char>(out_.back());
@@ -466,9 +469,13 @@ TokenizedListing listTokenizedProgram(std::string_view bytes) {
         const unsigned number = p[2] | (unsigned{p[3]} << 8);
         const std::size_t start = listing.text.size();
         listing.text += std::to_string(number);
-        listing.text += ' ';
+        // The blank after the number: LIST leaves one stored blank out after
+        // line 0, and puts none before a tab.
+        const unsigned char* text = p + 4;
+        if (number == 0 && text < end && *text == ' ') ++text;
+        if (text == end || *text != '\t') listing.text += ' ';
         const std::size_t textStart = listing.text.size();
-        const unsigned char* lineEnd = LineLister(listing.text).list(p + 4, end);
+        const unsigned char* lineEnd = LineLister(listing.text).list(text, end);
         if (lineEnd == nullptr) {  // the file ends inside the line
             listing.text.resize(start);
             break;

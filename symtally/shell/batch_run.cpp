@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/byte_file.h"
+#include "platform/failure_line.h"
 #include "platform/text_file.h"
 #include "symtally/engine/engine_host.h"
 #include "symtally/engine/engine_state.h"
@@ -116,7 +117,7 @@ void notFoundNotice(EngineHost& host, const std::string& name) {
 }  // namespace
 
 int BatchRun(BatchSetup& setup, const std::vector<std::string>& arguments, std::string& errors) {
-    auto say = [&errors](const std::string& line) { errors += "symtally: " + line + "\n"; };
+    auto say = [&errors](const std::string& line) { errors += platform::programLine(line) + "\n"; };
     if (arguments.empty()) {
         say("--batch needs at least one FILE[:BEGIN-END]");
         return batchStatus::badOptions;
@@ -141,7 +142,7 @@ int BatchRun(BatchSetup& setup, const std::vector<std::string>& arguments, std::
     for (const std::string& argument : arguments) {
         BatchEntry e;
         if (!parseEntry(argument, values[0], values[1], values[2], e)) {
-            say(argument + ": not FILE or FILE:BEGIN-END with two line numbers");
+            say(platform::shownValue(argument) + ": not FILE or FILE:BEGIN-END with two line numbers");
             return batchStatus::badOptions;
         }
         entries.push_back(std::move(e));
@@ -175,10 +176,10 @@ int BatchRun(BatchSetup& setup, const std::vector<std::string>& arguments, std::
                 PrintProgramListing(host, *engine, source, e.entry);
             } else if (code == platform::fileError::notFound) {
                 notFoundNotice(host, e.entry.name);
-                say(e.path + ": No such file or directory");
+                say(platform::shownValue(e.path) + ": No such file or directory");
                 status = batchStatus::failed;
             } else {
-                say(e.path + ": cannot be read");
+                say(platform::shownValue(e.path) + ": cannot be read");
                 return batchStatus::failed;
             }
             // The form feed that closes the program's turn.
@@ -187,7 +188,7 @@ int BatchRun(BatchSetup& setup, const std::vector<std::string>& arguments, std::
         current = nullptr;
         PrintFormFeedCharacter(host, place::finalFormFeed);
     } catch (const RunStopped& stop) {
-        say((current ? current->path : std::string("printer")) + ": stopped: " + describe(stop.code));
+        say((current ? platform::shownValue(current->path) : std::string("printer")) + ": stopped: " + describe(stop.code));
         return batchStatus::failed;
     }
     return status;

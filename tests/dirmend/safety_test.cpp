@@ -129,6 +129,47 @@ TEST_F(Diskette, RecoverWritesOnlyWhereNoOtherFileIsHurt) {
     }
 }
 
+// Fault: recover judged only the root's entries, so an erased root entry
+// whose first cluster a file inside a folder still holds (its table entry
+// damaged to free) was recovered into a cross-link. Ownership now covers
+// every chain reachable from the root, folders at every depth.
+TEST(Subfolders, RecoverNeverTakesAClusterThatAFileInAFolderHolds) {
+    if (!haveMtools() || !have("fsck.fat")) GTEST_SKIP() << "mtools and dosfstools are needed";
+    ScratchFolder dir;
+    const fs::path image = dir / "disk.img";
+    writeFile(dir / "OLD.TXT", std::string(300, 'o'));
+    writeFile(dir / "INNER.TXT", std::string(300, 'i'));
+    // SUB (cluster 2), SUB\DEEP (3); OLD.TXT takes 4 and is erased; then
+    // SUB\DEEP\INNER.TXT takes cluster 4 again.
+    const std::string img = shellQuote(image.string());
+    ASSERT_EQ(runCommand("export MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1; mformat -C -f 160 -i " + img +
+                         " :: && mmd -i " + img + " ::SUB ::SUB/DEEP && mcopy -i " + img + " " +
+                         shellQuote((dir / "OLD.TXT").string()) + " :: && mdel -i " + img +
+                         " ::OLD.TXT && mcopy -i " + img + " " + shellQuote((dir / "INNER.TXT").string()) +
+                         " ::SUB/DEEP >/dev/null 2>&1")
+                  .status,
+              0);
+    std::string before = readFile(image);
+    ASSERT_EQ(static_cast<unsigned char>(before[entryAt(1)]), 0xE5u);
+    ASSERT_EQ(before[entryAt(1) + 26], 4);
+    ASSERT_EQ(fatEntry(before, 1, 4), 0xFFF);
+    setFat(before, 1, 4, 0);
+    setFat(before, 2, 4, 0);
+    writeFile(image, before);
+
+    const RunResult r = runKeys(dir, "4y 2<Enter>", image);
+    EXPECT_NE(r.out.find(inUse), std::string::npos) << r.out;
+    EXPECT_EQ(readFile(image), before);
+    const RunResult listed = runProgram(DIRMEND_BIN, {"--list", image.string()});
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_NE(listed.out.find("\terased\t-----A\t4\t300\t1\tFIRST SECTOR NOW BELONGS TO ANOTHER FILE\n"),
+              std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("check: SUB\\DEEP\\INNER.TXT: cluster 4 of its chain is marked free\n"),
+              std::string::npos)
+        << listed.out;
+}
+
 // Fault: the format check read only the table bytes, so a diskette of
 // another layout whose tables begin FE FF FF was written where its directory
 // is not (file 17 of a 16-entry directory lies in a file's data).

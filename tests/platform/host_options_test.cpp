@@ -84,7 +84,7 @@ TEST(HostOptions, BadLinesGiveOneLineMessages) {
     const struct {
         bool tagn;
         std::vector<std::string> args;
-        const char* error;
+        std::string error;
     } cases[] = {
         {false, words("--frobnicate"), "prog: unknown option '--frobnicate' (see 'prog --help')"},
         {false, words("-x"), "prog: unknown option '-x' (see 'prog --help')"},
@@ -123,6 +123,10 @@ TEST(HostOptions, BadLinesGiveOneLineMessages) {
          "'prog --help')"},
         {false, {"--drive", "E=/x\r\ny"}, "prog: drive E: is not one of A to D (see 'prog --help')"},
         {true, {"--frob\nnicate"}, "tg: unknown option '--frob?nicate' (see 'tg --help')"},
+        // A value too long for a line shows its beginning and end.
+        {false, {"--clock", std::string(100, '1') + "\x1b[2J"},
+         "prog: '--clock " + std::string(38, '1') + "..." + std::string(35, '1') +
+             "?[2J' is not a date and time of the form 'MM-DD-YYYY HH:MM:SS' (see 'prog --help')"},
     };
     for (const auto& c : cases) {
         ParseResult r = parseHostOptions(c.tagn ? tagnLike() : symtallyLike(), c.args);

@@ -76,6 +76,21 @@ TEST(Batch, BadEntriesAndSetUpsAreRefused) {
     EXPECT_EQ(test_support::runProgram(SYMTALLY_BIN, {"PROG1"}).status, 2);
 }
 
+// Names come back on standard error as plain text: an escape or a bell in
+// a file name cannot set the terminal's title, and a long one is cut.
+TEST(Batch, NamesInErrorLinesCannotReachTheTerminal) {
+    BatchRun missing;
+    missing.standardDrives();
+    EXPECT_EQ(missing.batch({"NO\x1b]0;owned\x07SUCH"}), 1);
+    EXPECT_EQ(missing.errors, "symtally: NO?]0;owned?SUCH.BAS: No such file or directory\n");
+
+    BatchRun bad;
+    bad.standardDrives();
+    EXPECT_EQ(bad.batch({std::string(300, 'P') + ":1-\x9b"}), 2);
+    EXPECT_EQ(bad.errors, "symtally: " + std::string(38, 'P') + "..." + std::string(35, 'P') +
+                              ":1-?: not FILE or FILE:BEGIN-END with two line numbers\n");
+}
+
 TEST(Batch, APrintFileThatCannotBeWrittenStopsTheRun) {
     BatchRun r;
     r.standardDrives();

@@ -88,6 +88,42 @@ TEST(SourceScanner, RecordsTheKeysOfEachKindOfLine) {
     }
 }
 
+// A tab ends the line number as a blank does, and goes with it: the line
+// is filed under its number and scanned from the character after the tab.
+TEST(SourceScanner, ATabEndsTheLineNumberAsABlankDoes) {
+    EngineMachine m;
+    m.loadWords();
+    const ScanResult r = scanSource(m, "40\tGOTO 999\r\n50\tX=1:REM\r\n60\tREM Y\r\n70\t'Z\r\n80 \tW=2\r\n");
+    EXPECT_EQ(r.keys, (std::vector<std::string>{"  999", "X", "W"}));
+    const ReferenceTable& t = m.e().table;
+    ASSERT_EQ(t.symbolCount, 3);
+    EXPECT_EQ(t.entry(0).references, "40   ");
+    EXPECT_EQ(t.entry(1).references, "80   ");
+    EXPECT_EQ(t.entry(2).references, "50   ");
+    for (long line : {40, 50, 60, 70, 80}) EXPECT_TRUE(m.e().scanned.has(line)) << line;
+    EXPECT_FALSE(m.e().scanned.has(0));
+}
+
+// The text ahead of the program: a UTF-8 byte-order mark is not part of it;
+// a physical line longer than 255 characters is read as BASIC holds it as a
+// whole (its remark stays a remark in every piece) and then cut.
+TEST(SourceScanner, ReadsTheTextOfTheFileAsBasicHoldsIt) {
+    EngineMachine m;
+    m.loadWords();
+    ScanResult r = scanSource(m, "\xEF\xBB\xBF" "10 GOTO 20\r\n20 END\r\n");
+    EXPECT_EQ(r.keys, (std::vector<std::string>{"   20"}));
+    EXPECT_EQ(m.e().table.entry(0).references, "10   ");
+    EXPECT_TRUE(m.e().scanned.has(10));
+    EXPECT_FALSE(m.e().scanned.has(0));
+
+    EngineMachine l;
+    l.loadWords();
+    const std::string remark(400, 'x');
+    r = scanSource(l, "10 a=1:rem " + remark + " y\r\n20 b=2 'c " + remark + " d\r\n");
+    EXPECT_EQ(r.keys, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(r.linesRead, 4);
+}
+
 TEST(SourceScanner, KeepsTheLineNumbersOfEachReference) {
     EngineMachine m;
     m.loadWords();

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/drives.h"
+#include "platform/failure_line.h"
 #include "platform/fcb.h"
 
 namespace tagn_test {
@@ -18,6 +19,7 @@ std::string without(std::string text, const std::string& what) {
 
 TagnRun RunTagn(const ScratchFolder& folder, std::optional<std::string> argument, const std::string& keys,
                 const std::string& outputName, const ScratchFolder* driveB, tagn::Numbering numbering) {
+    platform::setProgramName("tagn");  // as runConsoleHost names it
     platform::Drives drives;
     drives.map('A', folder.str());
     if (driveB) drives.map('B', driveB->str());
