@@ -2,11 +2,7 @@
 // the PDF at the end, and the pages drawn with cairo's PDF surface.
 #include "platform/pdf_printer.h"
 
-#include <cairo-ft.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cairo_library.h"
 #include "platform/cp437.h"
 #include "platform/host_notes.h"
 
@@ -54,28 +51,28 @@ struct FontMatch {
     std::string problem;
 };
 
-FontMatch matchFont() {
-    FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(fontName));
-    if (!wanted || !FcConfigSubstitute(nullptr, wanted, FcMatchPattern)) {
-        if (wanted) FcPatternDestroy(wanted);
+FontMatch matchFont(const CairoLibrary& cairo) {
+    FcPattern* wanted = cairo.FcNameParse(reinterpret_cast<const FcChar8*>(fontName));
+    if (!wanted || !cairo.FcConfigSubstitute(nullptr, wanted, FcMatchPattern)) {
+        if (wanted) cairo.FcPatternDestroy(wanted);
         return {nullptr, "fontconfig cannot be used"};
     }
-    FcDefaultSubstitute(wanted);
+    cairo.FcDefaultSubstitute(wanted);
     FcResult result = FcResultNoMatch;
-    FcPattern* found = FcFontMatch(nullptr, wanted, &result);
-    FcPatternDestroy(wanted);
+    FcPattern* found = cairo.FcFontMatch(nullptr, wanted, &result);
+    cairo.FcPatternDestroy(wanted);
     const std::string missing =
         "no monospaced font with every code page 437 glyph (DejaVu Sans Mono, Debian's fonts-dejavu-core)";
     if (!found) return {nullptr, missing};
     int spacing = FC_PROPORTIONAL;
     FcCharSet* glyphs = nullptr;
-    bool complete = FcPatternGetInteger(found, FC_SPACING, 0, &spacing) == FcResultMatch && spacing == FC_MONO &&
-                    FcPatternGetCharSet(found, FC_CHARSET, 0, &glyphs) == FcResultMatch;
+    bool complete = cairo.FcPatternGetInteger(found, FC_SPACING, 0, &spacing) == FcResultMatch && spacing == FC_MONO &&
+                    cairo.FcPatternGetCharSet(found, FC_CHARSET, 0, &glyphs) == FcResultMatch;
     for (int code = 0; complete && code < 256; ++code)
         complete = PageLayout::blank(static_cast<unsigned char>(code)) ||
-                   FcCharSetHasChar(glyphs, cp437ToUnicode(static_cast<std::uint8_t>(code)));
+                   cairo.FcCharSetHasChar(glyphs, cp437ToUnicode(static_cast<std::uint8_t>(code)));
     if (!complete) {
-        FcPatternDestroy(found);
+        cairo.FcPatternDestroy(found);
         return {nullptr, missing};
     }
     return {found, {}};
@@ -84,8 +81,12 @@ FontMatch matchFont() {
 }  // namespace
 
 std::string PdfPrinter::fontProblem() {
-    FontMatch match = matchFont();
-    if (match.pattern) FcPatternDestroy(match.pattern);
+    std::string problem;
+    const CairoLibrary* calls = cairoLibrary(problem);
+    if (!calls) return problem;
+    const CairoLibrary& cairo = *calls;
+    FontMatch match = matchFont(cairo);
+    if (match.pattern) cairo.FcPatternDestroy(match.pattern);
     return match.problem;
 }
 
@@ -114,6 +115,7 @@ struct PdfPrinter::Drawing {
     static cairo_status_t writeOut(void* closure, const unsigned char* data, unsigned int length);
 
     std::string target, creator;
+    const CairoLibrary* calls = nullptr;  // once the drawing has begun
     PdfGeometry geometry;
     PageLayout layout;
     std::string temp;
@@ -182,53 +184,58 @@ bool PdfPrinter::Drawing::open() {
         return failErrno(error);
     }
 
-    FontMatch font = matchFont();
+    std::string problem;
+    calls = cairoLibrary(problem);
+    if (!calls) return fail(problem);
+    const CairoLibrary& cairo = *calls;
+    FontMatch font = matchFont(cairo);
     if (!font.pattern) return fail(font.problem);
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(font.pattern);
-    FcPatternDestroy(font.pattern);
+    cairo_font_face_t* face = cairo.cairo_ft_font_face_create_for_pattern(font.pattern);
+    cairo.FcPatternDestroy(font.pattern);
 
-    surface = cairo_pdf_surface_create_for_stream(writeOut, this, geometry.pageWidth, geometry.pageHeight);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, where.filename().c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
-    cr = cairo_create(surface);
-    cairo_set_font_face(cr, face);
-    cairo_font_face_destroy(face);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    surface = cairo.cairo_pdf_surface_create_for_stream(writeOut, this, geometry.pageWidth, geometry.pageHeight);
+    cairo.cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, where.filename().c_str());
+    cairo.cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+    cr = cairo.cairo_create(surface);
+    cairo.cairo_set_font_face(cr, face);
+    cairo.cairo_font_face_destroy(face);
+    cairo_font_options_t* options = cairo.cairo_font_options_create();
+    cairo.cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo.cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo.cairo_set_font_options(cr, options);
+    cairo.cairo_font_options_destroy(options);
 
     // The font's own advance fills a column; its height is centred on a line.
-    cairo_set_font_size(cr, 1);
+    cairo.cairo_set_font_size(cr, 1);
     cairo_text_extents_t one{};
-    cairo_text_extents(cr, "0", &one);
-    cairo_set_font_size(cr, one.x_advance > 0 ? geometry.columnPitch / one.x_advance : geometry.linePitch);
+    cairo.cairo_text_extents(cr, "0", &one);
+    cairo.cairo_set_font_size(cr, one.x_advance > 0 ? geometry.columnPitch / one.x_advance : geometry.linePitch);
     cairo_font_extents_t extents{};
-    cairo_font_extents(cr, &extents);
+    cairo.cairo_font_extents(cr, &extents);
     baseline = (geometry.linePitch - (extents.ascent + extents.descent)) / 2 + extents.ascent;
 
-    cairo_scaled_font_t* scaled = cairo_get_scaled_font(cr);
+    cairo_scaled_font_t* scaled = cairo.cairo_get_scaled_font(cr);
     for (int code = 0; code < 256; ++code) {
         glyphText[code] = cp437ToUtf8(static_cast<std::uint8_t>(code));
         cairo_glyph_t* found = nullptr;
         int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, glyphText[code].data(), static_cast<int>(glyphText[code].size()),
+        if (cairo.cairo_scaled_font_text_to_glyphs(scaled, 0, 0, glyphText[code].data(), static_cast<int>(glyphText[code].size()),
                                              &found, &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
             count == 1)
             glyphIndex[code] = found[0].index;
-        cairo_glyph_free(found);
+        cairo.cairo_glyph_free(found);
     }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(cairo_status(cr)));
+    cairo.cairo_set_source_rgb(cr, 0, 0, 0);
+    if (cairo.cairo_status(cr) != CAIRO_STATUS_SUCCESS) return fail(cairo.cairo_status_to_string(cairo.cairo_status(cr)));
     return true;
 }
 
 void PdfPrinter::Drawing::draw(const Page& page) {
     if (failed) return;
+    const CairoLibrary& cairo = *calls;
     auto flush = [&]() {
         if (glyphs.empty()) return;
-        cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(),
+        cairo.cairo_show_text_glyphs(cr, text.data(), static_cast<int>(text.size()), glyphs.data(),
                                static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
                                cairo_text_cluster_flags_t{});
         glyphs.clear();
@@ -249,18 +256,18 @@ void PdfPrinter::Drawing::draw(const Page& page) {
         }
     }
     flush();
-    cairo_show_page(cr);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo.cairo_show_page(cr);
+    if (cairo.cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo.cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         if (writeError)
             failErrno(writeError);
         else
-            fail(cairo_status_to_string(cairo_status(cr) ? cairo_status(cr) : cairo_surface_status(surface)));
+            fail(cairo.cairo_status_to_string(cairo.cairo_status(cr) ? cairo.cairo_status(cr) : cairo.cairo_surface_status(surface)));
     }
 }
 
 void PdfPrinter::Drawing::closeCairo() {
-    if (cr) cairo_destroy(cr);
-    if (surface) cairo_surface_destroy(surface);
+    if (cr) calls->cairo_destroy(cr);
+    if (surface) calls->cairo_surface_destroy(surface);
     cr = nullptr;
     surface = nullptr;
 }
@@ -282,14 +289,15 @@ bool PdfPrinter::Drawing::finish() {
         discard();
         return true;
     }
-    cairo_destroy(cr);
+    const CairoLibrary& cairo = *calls;
+    cairo.cairo_destroy(cr);
     cr = nullptr;
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
+    cairo.cairo_surface_finish(surface);
+    const cairo_status_t status = cairo.cairo_surface_status(surface);
+    cairo.cairo_surface_destroy(surface);
     surface = nullptr;
     if (status != CAIRO_STATUS_SUCCESS)
-        return writeError ? failErrno(writeError) : fail(cairo_status_to_string(status));
+        return writeError ? failErrno(writeError) : fail(cairo.cairo_status_to_string(status));
     if (std::fflush(file) != 0 || std::ferror(file) || ::fsync(::fileno(file)) != 0)
         return failErrno(writeError ? writeError : errno);
     const int closed = std::fclose(file);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/failure_line.h"
 #include "platform/host.h"
 #include "platform/host_notes.h"
 #include "platform/pdf_printer.h"
@@ -71,7 +72,6 @@ platform::HostSpec symtallySpec() {
 
 const std::string creator = std::string("symtally ") + PROGRAM_VERSION;
 
-void say(const std::string& line) { std::fprintf(stderr, "symtally: %s\n", platform::oneLine(line).c_str()); }
 
 std::string fullPath(const std::string& path) {
     std::error_code error;
@@ -115,33 +115,34 @@ int writePages(const platform::HostOptions& options) {
     constexpr int failed = 1, unusable = 2;
     const std::string in = *options.value("pages");
     if (options.arguments.size() != 1) {
-        say("--pages takes the print file IN and one argument, OUT.pdf (see 'symtally --help')");
+        platform::say("--pages takes the print file IN and one argument, OUT.pdf (see 'symtally --help')");
         return unusable;
     }
     const std::string out = options.arguments.front();
+    const std::string inShown = platform::shownValue(in), outShown = platform::shownValue(out);
     if (options.programOptions.size() > 1 || !options.drives.empty() || options.printer ||
         !options.printerFaults.empty() || options.keys || options.screenFile || options.eventsFile || options.clock) {
-        say("--pages runs alone: no other option goes with it");
+        platform::say("--pages runs alone: no other option goes with it");
         return unusable;
     }
     if (!platform::isPdfName(out)) {
-        say("--pages writes a PDF: the name " + out + " does not end in .pdf");
+        platform::say("--pages writes a PDF: the name " + outShown + " does not end in .pdf");
         return unusable;
     }
     std::FILE* file = in == "-" ? stdin : std::fopen(in.c_str(), "rb");
     if (!file) {
-        say(in + ": " + std::strerror(errno));
+        platform::sayFailure(inShown, errno);
         return unusable;
     }
     struct stat inStat {}, outStat {};
     if (::fstat(::fileno(file), &inStat) == 0 && ::stat(out.c_str(), &outStat) == 0 && inStat.st_dev == outStat.st_dev &&
         inStat.st_ino == outStat.st_ino) {
-        say(in + " and " + out + " are one file");
+        platform::say(inShown + " and " + outShown + " are one file");
         if (file != stdin) std::fclose(file);
         return unusable;
     }
     if (const std::string problem = platform::PdfPrinter::fontProblem(); !problem.empty()) {
-        say(problem);
+        platform::say(problem);
         if (file != stdin) std::fclose(file);
         return unusable;
     }
@@ -152,7 +153,7 @@ int writePages(const platform::HostOptions& options) {
     std::size_t n = 0;
     while (taken && (n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
         if (first && n >= 5 && std::memcmp(buffer.data(), "%PDF-", 5) == 0) {
-            say(in + " is a PDF already, not a print file");
+            platform::say(inShown + " is a PDF already, not a print file");
             if (file != stdin) std::fclose(file);
             return unusable;
         }
@@ -163,14 +164,14 @@ int writePages(const platform::HostOptions& options) {
     const int readError = errno;
     if (file != stdin) std::fclose(file);
     if (readFailed) {
-        say(in + ": " + std::strerror(readError));
+        platform::sayFailure(inShown, readError);
         return failed;
     }
     const bool written = taken && pdf.finish();
-    for (const std::string& line : platform::takeHostFailures()) say(line);
+    for (const std::string& line : platform::takeHostFailures()) platform::say(line);
     if (!written) return failed;
     if (pdf.pages() == 0) {
-        say(in + ": nothing shows on any page; " + out + " is left as it was");
+        platform::say(inShown + ": nothing shows on any page; " + outShown + " is left as it was");
         return failed;
     }
     return 0;
@@ -202,7 +203,7 @@ int main(int argc, char** argv) {
         if (options.given("pages")) return writePages(options);
         if (options.printer && platform::isPdfName(*options.printer)) {
             if (const std::string problem = platform::PdfPrinter::fontProblem(); !problem.empty()) {
-                say(problem);
+                platform::say(problem);
                 return 2;
             }
         }

@@ -115,8 +115,9 @@ TEST(SymtallyFaults, RunningOutOfMemoryIsToldAsSuch) {
             " && " + test_support::shellQuote(SYMTALLY_BIN) + " --drive A=A --drive B=B --printer out.prn --keys keys" +
             " --screen screen --clock '12-05-1983 10:15:20' 2>err; echo \"status $?\"");
         const std::string err = readFile(f.dir / "err");
-        if (r.output == "status 127\n" && err.find("error while loading shared libraries") != std::string::npos)
-            continue;  // not even loaded: nothing of ours ran
+        if (r.output == "status 127\n" && (err.find("error while loading shared libraries") != std::string::npos ||
+                                            err.find("cannot allocate TLS data structures") != std::string::npos))
+            continue;  // the loader gave up: nothing of ours ran
         if (r.output == "status 1\n" && err == "symtally: out of memory\n") {
             ++outOfMemory;
             continue;
