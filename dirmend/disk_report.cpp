@@ -62,21 +62,6 @@ std::string hex3(int value) {
     return text;
 }
 
-// Names that DOS does not take for a file: a control character (05h stands
-// for E5h in the first byte), DEL, one of these characters, or a blank
-// first.
-constexpr std::string_view forbiddenInNames = "*?<>|\"\\/:";
-
-bool nameIsInvalid(std::span<const std::uint8_t, entryBytes> e) {
-    if (e[0] == ' ') return true;
-    for (int b = 0; b < field::nameAndExtension; ++b) {
-        const std::uint8_t c = e[static_cast<std::size_t>(b)];
-        if ((c < 0x20 && !(b == 0 && c == 0x05)) || c == 0x7F) return true;
-        if (forbiddenInNames.find(static_cast<char>(c)) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
 bool isVolumeLabel(std::span<const std::uint8_t, entryBytes> e) {
     return (e[field::attribute] & attribute::volumeLabel) != 0;
 }
@@ -90,6 +75,7 @@ public:
         compareCopies();
         for (int i = 0; i < static_cast<int>(owners.entries.size()); ++i) entryFindings(i);
         sameNames();
+        labelAgainstBootSector(boot);
         lostClusters();
         if (owners.foldersTooDeep > 0)
             add(std::to_string(owners.foldersTooDeep) + " folders lie deeper than " + std::to_string(maxFolderDepth) +
@@ -131,6 +117,7 @@ private:
         const std::uint32_t size = sizeOf(e);
         if (isVolumeLabel(e)) {
             if (o.depth > 0) add(label(i) + ": a volume label inside a folder");
+            if (labelIsInvalid(e)) add(label(i) + ": a volume label that DOS does not allow");
             if (firstCluster(e) != 0) add(label(i) + ": a volume label with first cluster " + std::to_string(firstCluster(e)));
             if (size != 0) add(label(i) + ": a volume label with a size (" + std::to_string(size) + " bytes)");
             return;
@@ -189,6 +176,24 @@ private:
         }
     }
 
+    // A boot sector of DOS 4 and later (signature 29h at offset 38) holds the
+    // volume label again at offset 43: the root's label must be the same, or
+    // the boot sector's "NO NAME" when the root has none.
+    void labelAgainstBootSector(const BootSector& boot) {
+        constexpr std::size_t signatureAt = 38, labelAt = 43;
+        if (boot[signatureAt] != 0x29) return;
+        std::string inRoot = "NO NAME    ";
+        for (const OwnedEntry& o : owners_.entries)
+            if (o.depth == 0 && isVolumeLabel(o.bytes)) {
+                inRoot.assign(o.bytes.begin(), o.bytes.begin() + field::nameAndExtension);
+                break;
+            }
+        const std::string inBoot(boot.begin() + labelAt, boot.begin() + labelAt + field::nameAndExtension);
+        if (inRoot != inBoot)
+            add("the volume label (" + platform::cp437StringToUtf8(inRoot) + ") differs from the boot sector's (" +
+                platform::cp437StringToUtf8(inBoot) + ")");
+    }
+
     // Clusters that the table marks as in use (not free, not bad) but that
     // no chain reachable from the root holds.
     void lostClusters() {
@@ -200,7 +205,8 @@ private:
         }
         if (lost > 0)
             add(std::to_string(lost) + (lost == 1 ? " cluster is" : " clusters are") +
-                " marked in use but no file or folder reaches them (lost chains; first: cluster " +
+                " marked in use but no file or folder reaches " + (lost == 1 ? "it" : "them") +
+                " (lost chains; first: cluster " +
                 std::to_string(first) + ")");
     }
 

@@ -45,6 +45,8 @@ constexpr std::array messages{
               "\r\n\n DISK CHANGED SINCE IT WAS READ. NO ACTION TAKEN." RETURN_TO_MENU ""sv},
     std::pair{Message::nameInUse,
               "\r\n\n FILE NAME ALREADY IN DIRECTORY. NO ACTION TAKEN." RETURN_TO_MENU ""sv},
+    std::pair{Message::nameInvalid,
+              "\r\n\n FILE NAME NOT ALLOWED BY DOS. NO ACTION TAKEN." RETURN_TO_MENU ""sv},
     std::pair{Message::diskInUse,
               "\r\n\n DISK IN USE BY ANOTHER PROGRAM. NO ACTION TAKEN." RETURN_TO_MENU ""sv},
 };

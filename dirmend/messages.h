@@ -30,6 +30,7 @@ enum class Message {
     notSingleSided,
     diskChanged,
     nameInUse,
+    nameInvalid,
     diskInUse,
 };
 

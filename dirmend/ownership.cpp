@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string_view>
 
 namespace dirmend {
 
@@ -163,6 +164,27 @@ bool isDotEntry(std::span<const std::uint8_t, entryBytes> e) {
     static constexpr char dotDot[] = "..         ";
     return std::equal(e.begin(), e.begin() + field::nameAndExtension, dot) ||
            std::equal(e.begin(), e.begin() + field::nameAndExtension, dotDot);
+}
+
+bool nameIsInvalid(std::span<const std::uint8_t, entryBytes> e) {
+    constexpr std::string_view forbidden = "*?<>|\"\\/:.";
+    if (e[0] == ' ') return true;
+    for (int b = 0; b < field::nameAndExtension; ++b) {
+        const std::uint8_t c = e[static_cast<std::size_t>(b)];
+        if ((c < 0x20 && !(b == 0 && c == 0x05)) || c == 0x7F) return true;
+        if (forbidden.find(static_cast<char>(c)) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+bool labelIsInvalid(std::span<const std::uint8_t, entryBytes> e) {
+    constexpr std::string_view forbidden = "*?.,;:/\\|+=<>[]\"";
+    for (int b = 0; b < field::nameAndExtension; ++b) {
+        const std::uint8_t c = e[static_cast<std::size_t>(b)];
+        if (c < 0x20 || c >= 0x7F) return true;
+        if (forbidden.find(static_cast<char>(c)) != std::string_view::npos) return true;
+    }
+    return false;
 }
 
 Ownership walkOwnership(const WorkBuffer& work, const DisketteImage& image) { return Walk(work, image).run(); }

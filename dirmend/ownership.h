@@ -84,6 +84,14 @@ bool isLongNamePiece(std::span<const std::uint8_t, entryBytes> e);
 // "." or ".." as a folder stores them.
 bool isDotEntry(std::span<const std::uint8_t, entryBytes> e);
 
+// A name that DOS does not take for a file or folder: a control character
+// (05h stands for E5h in the first byte), DEL, one of * ? < > | " \ / : .
+// in the 11 stored bytes, or a blank first.
+bool nameIsInvalid(std::span<const std::uint8_t, entryBytes> e);
+// A volume label that DOS does not take: a control character, DEL, a byte
+// above 7Fh, or one of * ? . , ; : / \ | + = < > [ ] ".
+bool labelIsInvalid(std::span<const std::uint8_t, entryBytes> e);
+
 // Walks every chain reachable from the root. `work` holds the tables and
 // the root directory; `image` the whole diskette, for the folders' clusters.
 Ownership walkOwnership(const WorkBuffer& work, const DisketteImage& image);

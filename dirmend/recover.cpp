@@ -56,12 +56,21 @@ std::optional<Message> recoverRefusal(const WorkBuffer& work, const Ownership& o
     const auto e = entry(work, index);
     if (!isErased(e)) return Message::activeFile;
     if (isNeverUsed(e)) return Message::emptyEntry;
+    // A folder brought back by its first sector would hold entries whose
+    // chains are gone; a label would be a second one, or differ from the
+    // boot sector's.
+    if ((e[field::attribute] & (attribute::volumeLabel | attribute::subdirectory)) != 0)
+        return Message::labelOrDirectory;
     const int cluster = firstCluster(e);
     if (!isDataCluster(cluster)) return Message::firstClusterInvalid;
     if (!isUnclaimedInTables(work, cluster) || isFirstClusterOfLiveEntry(work, cluster, index) ||
         owners.ownerOf(cluster) >= 0)
         return Message::firstClusterInUse;
     if (nameIsTaken(work, index)) return Message::nameInUse;
+    std::array<std::uint8_t, entryBytes> recovered{};
+    std::copy(e.begin(), e.end(), recovered.begin());
+    recovered[field::name] = recoveredMark;
+    if (nameIsInvalid(recovered)) return Message::nameInvalid;
     return std::nullopt;
 }
 

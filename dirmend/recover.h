@@ -10,12 +10,12 @@ namespace dirmend {
 
 // The refusal that recover gives for entry `index` (0 to 63) of the work
 // buffer, or nothing when it would write. In this order: an active entry; a
-// never-used entry; a first cluster outside 2 to 314; a first cluster that
+// never-used entry; a volume label or a folder; a first cluster outside 2 to 314; a first cluster that
 // is no longer the erased file's (its table entry is not free in either copy,
 // a chain of either copy leads into it, or a chain reachable from the root,
 // in a folder at any depth included, holds it), which the mark would
 // cross-link with another file; and a recovered name ("Z" for the first
-// byte) that a live entry already has. `owners` is the ownership walk of the
+// byte) that a live entry already has, or that DOS does not allow. `owners` is the ownership walk of the
 // same diskette.
 std::optional<Message> recoverRefusal(const WorkBuffer& work, const Ownership& owners, int index);
 

@@ -50,7 +50,13 @@ unsigned fieldValue(const BootSector& boot, int offset, int bytes) {
 }  // namespace
 
 std::optional<std::string> layoutProblem(const BootSector& boot, const WorkBuffer& sectors) {
-    const bool hasParameterBlock = fieldValue(boot, bytesPerSectorOffset, 2) == Diskettes::sectorBytes;
+    const unsigned sectorSize = fieldValue(boot, bytesPerSectorOffset, 2);
+    const bool hasParameterBlock = sectorSize == Diskettes::sectorBytes;
+    // Another sector size that a parameter block may give: no DOS 1 boot
+    // sector holds one of these there by chance.
+    for (unsigned other : {128u, 256u, 1024u, 2048u, 4096u})
+        if (sectorSize == other)
+            return "boot sector: " + shown(sectorSize, false) + " bytes per sector, not " + shown(512, false);
     if (hasParameterBlock) {
         for (const ParameterField& f : singleSidedParameters) {
             const unsigned value = fieldValue(boot, f.offset, f.bytes);

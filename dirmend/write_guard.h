@@ -16,7 +16,8 @@ namespace dirmend {
 // when it does. Where the boot sector holds a DOS 2 parameter block (512
 // bytes per sector at offset 11) the block must describe that layout: 1
 // sector per cluster, 1 reserved sector, 2 tables of 1 sector, 64 directory
-// entries, 320 sectors, media byte FE. A DOS 1 diskette has no such block.
+// entries, 320 sectors, media byte FE; one that gives another sector size
+// (128 to 4096) describes another diskette. A DOS 1 diskette has no block.
 // Either way both table copies must begin with the media byte FE and FF FF.
 std::optional<std::string> layoutProblem(const BootSector& boot, const WorkBuffer& sectors);
 

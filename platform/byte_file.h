@@ -26,6 +26,9 @@ public:
     // it is no regular file or cannot be read.
     int openPath(const std::string& path);
     bool isOpen() const { return file_ != nullptr; }
+    // The host's errno of the last open or read that failed (EISDIR for a
+    // folder), 0 when none failed.
+    int hostError() const { return hostError_; }
     void close();
 
     // Reads up to `size` bytes into `buffer`; returns how many were read (0
@@ -35,6 +38,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
+    int hostError_ = 0;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/drives.h"
@@ -60,9 +61,10 @@ platform::HostSpec symtallySpec() {
                                    "or the run stopped"});
     spec.programOptions.push_back({"check", "",
                                    "after each program's statistics, list every line\n"
-                                   "number that GOTO, GOSUB, THEN, ELSE or RESUME names\n"
-                                   "but no line has; with the dialog or --batch (broken\n"
-                                   "jumps leave the exit status as it is)"});
+                                   "number that a jump names (GOTO, GOSUB, THEN, ELSE,\n"
+                                   "RESUME, RESTORE, RUN, RETURN) but no line has; with\n"
+                                   "the dialog or --batch (broken jumps leave the exit\n"
+                                   "status as it is)"});
     spec.programOptions.push_back({"pages", "IN",
                                    "write the pages of the print file IN (the listings\n"
                                    "of earlier runs; - for standard input) as the PDF\n"
@@ -102,10 +104,13 @@ bool finishPdf(platform::PdfPrinter& pdf) {
 
 // A batch run has no screen and takes its programs as arguments; so does
 // --pages, its one argument the PDF.
-bool asked(int argc, char** argv, const char* option) {
+bool asked(int argc, char** argv, std::string_view option) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) break;
-        if (std::strcmp(argv[i], option) == 0) return true;
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg == option || (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
+                              arg[option.size()] == '='))
+            return true;
     }
     return false;
 }
@@ -186,18 +191,40 @@ int writePages(const platform::HostOptions& options) {
     s.pc.exit(status);
 }
 
+// The programs that a batch run takes as arguments.
+void takeBatchArguments(platform::HostSpec& spec) {
+    spec.screen = false;
+    spec.maxArguments = 1 << 16;
+    spec.arguments = "FILE[:BEGIN-END] ...";
+}
+
+// A program named on the command line without --batch: the dialog takes no
+// arguments, and the user is told how to list it from the command line.
+bool programsWithoutBatch(const platform::HostSpec& spec, int argc, char** argv) {
+    platform::HostSpec batch = spec;
+    takeBatchArguments(batch);
+    const platform::ParseResult parsed = platform::parseHostOptions(batch, std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options || parsed.options->arguments.empty()) return false;
+    platform::setProgramName(spec.name);
+    const std::string& first = parsed.options->arguments.front();
+    platform::sayFailure(platform::shownValue(first),
+                         "a program is listed from the command line with --batch: symtally --batch " +
+                             platform::shownValue(first));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::HostSpec spec = symtallySpec();
     if (asked(argc, argv, "--batch")) {
-        spec.screen = false;
-        spec.maxArguments = 1 << 16;
-        spec.arguments = "FILE[:BEGIN-END] ...";
+        takeBatchArguments(spec);
     } else if (asked(argc, argv, "--pages")) {
         spec.screen = false;
         spec.maxArguments = 1;
         spec.arguments = "OUT.pdf";
+    } else if (programsWithoutBatch(spec, argc, argv)) {
+        return 2;
     }
     spec.beforeStart = [](const platform::HostOptions& options) -> std::optional<int> {
         if (options.given("pages")) return writePages(options);

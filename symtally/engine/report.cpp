@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "symtally/engine/printing.h"
 #include "symtally/engine/numbers.h"
@@ -130,20 +131,6 @@ constexpr int titleBlockLines = 9;
 constexpr int statisticsLines = 5;
 constexpr int pageTopLines = 3;  // the empty line after the form feed, the page header, an empty line
 
-// The number of a line-number key (blanks, then digits to the fifth
-// column), or -1 for any other key.
-long lineNumberOfKey(const std::string& key) {
-    if (key.size() != static_cast<std::size_t>(referenceCellWidth)) return -1;
-    std::size_t i = key.find_first_not_of(' ');
-    if (i == std::string::npos) return -1;
-    long number = 0;
-    for (; i < key.size(); ++i) {
-        if (key[i] < '0' || key[i] > '9') return -1;
-        number = number * 10 + (key[i] - '0');
-    }
-    return number;
-}
-
 std::string trimmed(const std::string& text) {
     const std::size_t from = text.find_first_not_of(' ');
     if (from == std::string::npos) return "";
@@ -164,29 +151,36 @@ void printJumpsHeader(EngineHost& host) { printHeaderOver(host, "Missing Line:",
 
 void printBrokenJumps(EngineHost& host, EngineState& e, const std::string& programName,
                       const std::string& beginningLineText, const std::string& endingLineText) {
-    const ReferenceTable& table = e.table;
-    // A range that left lines unread or unscanned can judge only the targets
-    // inside it.
-    const bool wholeProgram = e.scanned.count >= e.linesRead;
-    const float beginning = numberOfText(beginningLineText);
-    const float ending = numberOfText(endingLineText);
-
-    std::array<std::int16_t, maxReferenceKeys> missing{};
-    int missingCount = 0;
-    for (int i = 0; i < table.symbolCount && missingCount < maxReferenceKeys; ++i) {
-        const long target = lineNumberOfKey(table.entry(i).key);
-        if (target <= 0) continue;  // a name, or line 0 (RESUME 0, ON ERROR GOTO 0)
-        if (!wholeProgram && (static_cast<float>(target) < beginning || static_cast<float>(target) > ending)) continue;
-        if (!e.scanned.has(target)) missing[static_cast<std::size_t>(missingCount++)] = static_cast<std::int16_t>(i);
+    // Every jump of the scanned lines to a line the program does not have,
+    // in the order of the targets, each target's naming lines in the order
+    // of the scan.
+    std::vector<JumpReference> jumps;
+    for (const JumpReference& jump : e.scanned.jumps)
+        if (e.scanned.missing(jump.target)) jumps.push_back(jump);
+    std::stable_sort(jumps.begin(), jumps.end(),
+                     [](const JumpReference& a, const JumpReference& b) { return a.target < b.target; });
+    struct MissingLine {
+        std::string key;         // the target, right-justified in 5 columns
+        std::string references;  // the cells of the lines that name it
+    };
+    std::vector<MissingLine> missing;
+    for (std::size_t j = 0; j < jumps.size(); ++j) {
+        if (j == 0 || jumps[j].target != jumps[j - 1].target) {
+            std::string key = std::to_string(jumps[j].target);
+            if (key.size() < static_cast<std::size_t>(referenceCellWidth)) key.insert(0, referenceCellWidth - key.size(), ' ');
+            missing.push_back(MissingLine{std::move(key), {}});
+        }
+        missing.back().references += referenceCell(jumps[j].line);
     }
+    const int missingCount = static_cast<int>(missing.size());
 
     std::string summary = "Broken Jumps:";
     upToColumn(summary, 31);
     summary += "Missing Line Numbers: " + (missingCount == 0 ? std::string(" none") : printForm(missingCount));
     std::string rangeNote;
-    if (!wholeProgram)
+    if (e.scanned.count < e.scanned.seen)
         rangeNote = "Lines " + trimmed(beginningLineText) + " to " + trimmed(endingLineText) +
-                    " only: jumps out of the range are not checked.";
+                    " only: jumps from other lines are not checked.";
 
     // The summary starts the block on this page when it fits with the
     // table's header and first line; otherwise on a page of its own.
@@ -211,12 +205,11 @@ void printBrokenJumps(EngineHost& host, EngineState& e, const std::string& progr
 
     int rowsOnPage = 0;
     std::string line;
-    for (int m = 0; m < missingCount; ++m) {
-        const ReferenceEntry& entry = table.entry(missing[static_cast<std::size_t>(m)]);
+    for (const MissingLine& target : missing) {
         host.stopCheck();
         for (int r = 1; r <= rowsPerKey; ++r) {
-            const std::string_view name = r == 1 ? std::string_view(entry.key) : " ";
-            if (!referenceLine(line, name, entry.references, r)) break;
+            const std::string_view name = r == 1 ? std::string_view(target.key) : " ";
+            if (!referenceLine(line, name, target.references, r)) break;
             if (used + 1 > fullestPage) {
                 // A later page of the block: its header again, then an
                 // empty line, as the listing's later pages begin.

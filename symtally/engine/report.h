@@ -28,14 +28,15 @@ void printStatistics(EngineHost& host, const EngineState& e, const std::string& 
                      const std::string& endingLineText, long linesRead);
 
 // The check of line references, right after the statistics: every line
-// number that a GOTO, GOSUB, THEN, ELSE or RESUME of the scanned lines names
-// but no scanned line has, with the lines that name it, and their count
-// ("none" when there are none). Line 0 is never missing: RESUME 0 resumes at
-// the failed statement and ON ERROR GOTO 0 ends error trapping. When the
-// range left lines of the program unscanned, only targets inside the range
-// are judged, and a line says so. The block breaks pages as the listing does,
-// and never fills a page beyond the `fullestPage` lines the listing itself
-// can reach.
+// number that a GOTO, GOSUB, THEN, ELSE, RESUME, RESTORE, RUN or RETURN of
+// the scanned lines names but the program does not have (any number above
+// 65529 among them), with the lines that name it, and their count ("none"
+// when there are none). A target 0 counts as well, but for RESUME 0 and
+// ON ERROR GOTO 0, which name no line. Every line of the program is known,
+// also when a range leaves some unscanned; then only the jumps of the lines
+// in the range are judged, and a line says so. The block breaks pages as
+// the listing does, and never fills a page beyond the `fullestPage` lines
+// the listing itself can reach.
 void printBrokenJumps(EngineHost& host, EngineState& e, const std::string& programName,
                       const std::string& beginningLineText, const std::string& endingLineText);
 

@@ -20,6 +20,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool leadsToLineNumber(std::string_view word) {
     return word == "GOTO" || word == "GOSUB" || word == "THEN" || word == "ELSE" || word == "RESUME";
 }
+// Reserved words after which BASIC stores line numbers that it looks up
+// when the statement runs, apart from those above.
+bool namesLines(std::string_view word) { return word == "RESTORE" || word == "RUN" || word == "RETURN"; }
+bool isNameCharacter(char c) { return isCapital(c) || isDigit(c) || c == '.'; }
 
 }  // namespace
 
@@ -47,6 +51,7 @@ SourceScanner::SourceScanner(EngineHost& host, EngineState& e) : host_(host), e_
             WordRole role = w == "DATA"            ? WordRole::data
                             : w == "REM"           ? WordRole::rem
                             : leadsToLineNumber(w) ? WordRole::lineReference
+                            : namesLines(w)        ? WordRole::checkedReference
                             : w == "ERASE"         ? WordRole::erase
                                                    : WordRole::plain;
             candidates_[n++] = Candidate{w, role, w.back() == '('};
@@ -98,12 +103,18 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
         const std::size_t b = lineNumberEnd(line_);
         const float number = b == 0 ? 0.0f : lineNumberOf(std::string_view(line_).substr(0, b));
 
+        const bool numbered = b > 0 && isDigit(line_[0]);
         if (number < beginning) {
+            e_.scanned.noteLine(number, numbered);
             host_.lineProgress(LineStage::reading, number);
             continue;
         }
-        if (number > ending) break;
-        e_.scanned.note(number);
+        if (number > ending) {
+            e_.scanned.noteLine(number, numbered);
+            if (e_.checkJumps) readRemainingLines(source);
+            break;
+        }
+        e_.scanned.note(number, numbered);
         host_.lineProgress(LineStage::processing, number);
 
         // A line whose statement is REM or ' is a comment as a whole.
@@ -112,6 +123,22 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
         scanCurrentLine(b);
     }
     host_.progressEnd();
+}
+
+void SourceScanner::readRemainingLines(ProgramReader& source) {
+    // The check knows every line of the program: the lines after the range
+    // are read for their numbers only (they are not counted as read).
+    std::string line;
+    while (!source.atEnd()) {
+        host_.stopCheck();
+        const int code = source.readLine(line, maxSourceLine);
+        if (code != platform::fileError::none) {
+            host_.failure(code, place::readSource);
+            return;
+        }
+        const std::size_t b = lineNumberEnd(line);
+        e_.scanned.noteLine(b == 0 ? 0.0f : lineNumberOf(std::string_view(line).substr(0, b)), b > 0 && isDigit(line[0]));
+    }
 }
 
 void SourceScanner::scanLine(const std::string& line, float lineNumber) {
@@ -126,7 +153,31 @@ void SourceScanner::scanCurrentLine(std::size_t b) {
     pendingSymbol_.clear();
     cell_ = referenceCellOf(lineNumber_);
     position_ = b;
+    targetMode_ = false;
+    targetDigits_.clear();
     characterLoop();
+    recordTarget();
+}
+
+void SourceScanner::recordTarget() {
+    if (targetDigits_.empty()) return;
+    long target = 0;
+    for (char d : targetDigits_) target = std::min(target * 10 + (d - '0'), 999'999'999L);
+    targetDigits_.clear();
+    if (target == 0 && zeroNamesNoLine_) return;
+    e_.scanned.jumps.push_back(JumpReference{target, lineNumber_});
+}
+
+bool SourceScanner::afterOnError(std::size_t at) const {
+    // Back over blanks from `at`: ERROR, blanks, then ON at a word's start.
+    auto wordBefore = [this](std::size_t& i, std::string_view word) {
+        while (i > 0 && line_[i - 1] == ' ') --i;
+        if (i < word.size() || line_.compare(i - word.size(), word.size(), word) != 0) return false;
+        i -= word.size();
+        return true;
+    };
+    std::size_t i = at;
+    return wordBefore(i, "ERROR") && wordBefore(i, "ON") && (i == 0 || !isNameCharacter(line_[i - 1]));
 }
 
 void SourceScanner::characterLoop() {
@@ -148,9 +199,16 @@ void SourceScanner::characterLoop() {
             // Digits of a constant are skipped; they belong to a symbol that
             // is open, or to a line reference after GOTO and the like.
             if (!pendingSymbol_.empty() || lineRefMode_) pendingSymbol_ += c;
+            if (targetMode_) targetDigits_ += c;
             continue;
         }
         if (c == ' ') continue;  // a blank does not end a symbol
+        if (targetMode_ && c != '\t') {
+            // A jump's number ends here; after a comma another may follow
+            // (ON X GOTO 10,20). BASIC reads a tab as a blank.
+            recordTarget();
+            targetMode_ = c == ',';
+        }
         if (c == '\'') {         // the rest of the line is a comment
             recordPending();
             return;
@@ -192,6 +250,10 @@ void SourceScanner::characterLoop() {
 
 bool SourceScanner::wordRule(char c) {
     lineRefMode_ = false;
+    if (targetMode_) {
+        recordTarget();
+        targetMode_ = false;
+    }
     const std::size_t at = position_ - 1;  // where c stands
     const std::string_view rest = std::string_view(line_).substr(at);
     const auto letter = static_cast<std::size_t>(c - 'A');
@@ -227,6 +289,12 @@ bool SourceScanner::reservedWord(const Candidate& word) {
         return false;
     case WordRole::lineReference:
         lineRefMode_ = true;
+        targetMode_ = e_.checkJumps;
+        zeroNamesNoLine_ = word.word == "RESUME" || (word.word == "GOTO" && afterOnError(position_ - 1));
+        break;
+    case WordRole::checkedReference:
+        targetMode_ = e_.checkJumps;
+        zeroNamesNoLine_ = false;
         break;
     default:
         break;

@@ -47,7 +47,9 @@ public:
 
 private:
     // What a reserved word makes the scanner do besides ending a symbol.
-    enum class WordRole : std::uint8_t { plain, data, rem, lineReference, erase };
+    // GOTO, GOSUB, THEN, ELSE and RESUME make line references of the
+    // listing; RESTORE, RUN and RETURN name lines only the check judges.
+    enum class WordRole : std::uint8_t { plain, data, rem, lineReference, checkedReference, erase };
     struct Candidate {
         std::string_view word;
         WordRole role = WordRole::plain;
@@ -58,6 +60,9 @@ private:
     bool wordRule(char c);  // false: go on with the next line
     void nameRule(char c);
     bool reservedWord(const Candidate& word);
+    bool afterOnError(std::size_t at) const;  // ON ERROR stands before `at`
+    void recordTarget();
+    void readRemainingLines(ProgramReader& source);
 
     EngineHost& host_;
     EngineState& e_;
@@ -68,6 +73,12 @@ private:
     std::string pendingSymbol_;
     bool lineRefMode_ = false;
     std::string_view arrayMark_;  // empty or "("
+    // The jump being read for the check: on after a reserved word that
+    // names lines, through blanks, tabs and commas; its digits so far; and
+    // whether a target 0 names no line (RESUME 0, ON ERROR GOTO 0).
+    bool targetMode_ = false;
+    std::string targetDigits_;
+    bool zeroNamesNoLine_ = false;
 
     // The reserved words that the search from `letterStart` can find at a
     // letter, in the order it tries them: for letter L (0 for A),

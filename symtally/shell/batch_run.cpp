@@ -3,6 +3,9 @@
 // replaced by the printed not-found notice as in a dialog run.
 #include "symtally/shell/batch_run.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -25,6 +28,9 @@ namespace {
 struct RunStopped {
     int code, place;
 };
+// A program that could not be read to its end: the run goes on with the
+// next one.
+struct EntryStopped {};
 
 // The engine's host without a screen: no progress, nothing stops it but a
 // signal, and its failures are decided as the error trap decides them, the
@@ -41,6 +47,7 @@ public:
             if (place == place::pageFormFeed || place == place::formFeed) return FailureDecision::skip;
             if (place == place::finalFormFeed) return FailureDecision::resume;
         }
+        if (place == place::readSource) throw EntryStopped{};
         throw RunStopped{code, place};
     }
     std::string timeOfDay() override { return setup_.timeOfDay; }
@@ -72,38 +79,55 @@ bool allDigits(const std::string& text) {
     return !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+bool hostFileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
 struct BatchEntry {
     std::string path;  // the host file
     RunEntry entry;    // as the dialog would have made it
 };
 
-// FILE or FILE:BEGIN-END. Returns false for a range that is not two line
-// numbers.
-bool parseEntry(const std::string& argument, const std::string& extension, const std::string& firstLine,
-                const std::string& lastLine, BatchEntry& out) {
+// The host file of FILE: as given when its name has a ".", else with the
+// extension of TALLYOPT.
+std::string pathOf(const std::string& file, const std::string& extension, std::string* base = nullptr) {
+    const std::size_t slash = file.rfind('/');
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    const bool hasExtension = name.find('.') != std::string::npos;
+    if (base) *base = hasExtension ? name : name + extension;
+    return hasExtension ? file : file + extension;
+}
+
+// FILE or FILE:BEGIN-END; an argument that names an existing host file is
+// that file, whatever it holds. Returns the reason when it is neither.
+std::string parseEntry(const std::string& argument, const std::string& extension, const std::string& firstLine,
+                       const std::string& lastLine, BatchEntry& out) {
     std::string file = argument;
     out.entry.beginningLineText = lineText(firstLine);
     out.entry.endingLineText = lineText(lastLine);
     const std::size_t colon = argument.rfind(':');
-    if (colon != std::string::npos && argument.find('-', colon) != std::string::npos &&
-        argument.find('/', colon) == std::string::npos) {
+    if (colon != std::string::npos && argument.find('/', colon) == std::string::npos &&
+        !hostFileExists(pathOf(argument, extension))) {
         const std::string range = argument.substr(colon + 1);
         const std::size_t dash = range.find('-');
-        const std::string begin = range.substr(0, dash), end = range.substr(dash + 1);
-        if (!allDigits(begin) || !allDigits(end)) return false;
+        const std::string begin = range.substr(0, dash);
+        const std::string end = dash == std::string::npos ? "" : range.substr(dash + 1);
+        if (!allDigits(begin) || !allDigits(end)) return "not FILE or FILE:BEGIN-END with two line numbers";
+        for (const std::string* number : {&begin, &end})
+            if (std::stol(*number) > highestLineNumber)
+                return "line " + *number + " is above " + std::to_string(highestLineNumber) +
+                       ", the last line a program can have";
+        if (std::stol(begin) > std::stol(end)) return "the range ends before it begins";
         file = argument.substr(0, colon);
         out.entry.beginningLineText = lineText(begin);
         out.entry.endingLineText = lineText(end);
     }
-    if (file.empty()) return false;
-    const std::size_t slash = file.rfind('/');
-    const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
-    const bool hasExtension = base.find('.') != std::string::npos;
-    out.path = hasExtension ? file : file + extension;
-    // The name in the title block: as given, cut as the dialog's field
-    // would cut it, with the extension the dialog would append.
-    out.entry.name = file.substr(0, 12) + (hasExtension ? "" : extension);
-    return true;
+    if (file.empty()) return "not FILE or FILE:BEGIN-END with two line numbers";
+    // The name in the title block: the file's own name, with the extension
+    // the dialog would append.
+    out.path = pathOf(file, extension, &out.entry.name);
+    return {};
 }
 
 void notFoundNotice(EngineHost& host, const std::string& name) {
@@ -118,6 +142,9 @@ void notFoundNotice(EngineHost& host, const std::string& name) {
 
 int BatchRun(BatchSetup& setup, const std::vector<std::string>& arguments, std::string& errors) {
     auto say = [&errors](const std::string& line) { errors += platform::programLine(line) + "\n"; };
+    auto sayFailure = [&errors](const std::string& path, int error) {
+        errors += platform::failureLine(platform::shownValue(path), std::strerror(error)) + "\n";
+    };
     if (arguments.empty()) {
         say("--batch needs at least one FILE[:BEGIN-END]");
         return batchStatus::badOptions;
@@ -141,8 +168,9 @@ int BatchRun(BatchSetup& setup, const std::vector<std::string>& arguments, std::
     std::vector<BatchEntry> entries;
     for (const std::string& argument : arguments) {
         BatchEntry e;
-        if (!parseEntry(argument, values[0], values[1], values[2], e)) {
-            say(platform::shownValue(argument) + ": not FILE or FILE:BEGIN-END with two line numbers");
+        const std::string wrong = parseEntry(argument, values[0], values[1], values[2], e);
+        if (!wrong.empty()) {
+            say(platform::shownValue(argument) + ": " + wrong);
             return batchStatus::badOptions;
         }
         entries.push_back(std::move(e));
@@ -172,15 +200,24 @@ int BatchRun(BatchSetup& setup, const std::vector<std::string>& arguments, std::
             platform::ByteFileReader file;
             const int code = file.openPath(e.path);
             if (code == platform::fileError::none) {
-                ProgramReader source(file);
-                PrintProgramListing(host, *engine, source, e.entry);
+                try {
+                    ProgramReader source(file);
+                    PrintProgramListing(host, *engine, source, e.entry);
+                } catch (const EntryStopped&) {
+                    // What was printed of it stays; its turn ends here.
+                    sayFailure(e.path, file.hostError() ? file.hostError() : EIO);
+                    status = batchStatus::failed;
+                }
             } else if (code == platform::fileError::notFound) {
                 notFoundNotice(host, e.entry.name);
-                say(platform::shownValue(e.path) + ": No such file or directory");
+                sayFailure(e.path, ENOENT);
                 status = batchStatus::failed;
             } else {
-                say(platform::shownValue(e.path) + ": cannot be read");
-                return batchStatus::failed;
+                // A folder, or a file the host will not open: nothing is
+                // printed for it, and the run goes on.
+                sayFailure(e.path, file.hostError() ? file.hostError() : EIO);
+                status = batchStatus::failed;
+                continue;
             }
             // The form feed that closes the program's turn.
             if (PrintFormFeedCharacter(host, place::formFeed)) PrintLine(host, "", place::formFeed);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/byte_file.h"
+#include "platform/host_notes.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/printing.h"
 #include "symtally/engine/program_listing.h"
@@ -15,6 +16,18 @@
 #include "symtally/shell/services.h"
 
 namespace symtally {
+
+namespace {
+
+// Where a program of the run list is on the host, or would be.
+std::string hostPathOf(const platform::Drives& drives, char drive, const std::string& name) {
+    if (const auto path = drives.existing(drive, name)) return *path;
+    std::string folder = drives.folder(drive);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + name;
+}
+
+}  // namespace
 
 void RunSequence(Symtally& s, RunList& runList, const std::string& programDrive) {
     auto engine = std::make_unique<EngineState>();
@@ -35,7 +48,10 @@ void RunSequence(Symtally& s, RunList& runList, const std::string& programDrive)
             PrintProgramListing(host, *engine, source, entry);
         } else {
             // A missing program gets its printed notice in place of the
-            // listing; any other failure ends the program in the trap.
+            // listing; any other failure ends the program in the trap. The
+            // host's reason follows on standard error at the end.
+            if (file.hostError() != 0)
+                platform::noteHostFailure("program " + hostPathOf(s.drives, drive, entry.name), file.hostError());
             ErrorTrap(s, code, place::openSource, entry.name);
         }
         FormFeed(s);

@@ -103,6 +103,12 @@ TEST_F(Listing, ACleanDisketteAgreesWithMtoolsAndFsck) {
     EXPECT_EQ(lines[11].substr(lines[11].rfind('\t')), "\tyes");
     EXPECT_EQ(lines[12].substr(lines[12].rfind('\t')), "\tFIRST SECTOR NOW BELONGS TO ANOTHER FILE");
     EXPECT_EQ(lines[13], "14\t        \t   \tempty\t------\t0\t0\t0\t-");
+    // A piece of a long name is no file with the attributes RHSV.
+    std::string longName = readFile(image);
+    longName.replace(entryAt(13), 12, std::string("A\x62\0o\0o\0k\0.\0\x0F", 12));
+    writeFile(image, longName);
+    EXPECT_EQ(split(list(image).out, '\n').at(13), "14\t\t\tlong-name\t\t\t\t\t-");
+    writeFile(image, before);
     // Read-only: nothing written, no undo backup.
     EXPECT_EQ(readFile(image), before);
     EXPECT_FALSE(fs::exists(image.string() + ".undo"));
@@ -130,6 +136,34 @@ TEST_F(Listing, DamageFoundAsFsckFindsIt) {
          "check: allocation table copies 1 and 2 differ at 1 entries (first: cluster 100)"},
         {"layout", [](std::string& i) { i[17] = 16; },
          "check: layout not 160K single-sided: boot sector: 16 directory entries, not 64"},
+        // Found by fsck.fat only, before the check walked every chain and
+        // judged every entry.
+        {"sector size", [](std::string& i) { i[11] = 0; i[12] = 4; },
+         "check: layout not 160K single-sided: boot sector: 1024 bytes per sector, not 512"},
+        {"lost chain", [](std::string& i) { setFat(i, 1, 100, 0xFFF); setFat(i, 2, 100, 0xFFF); },
+         "check: 1 cluster is marked in use but no file or folder reaches it (lost chains; first: cluster 100)"},
+        {"one name twice", [](std::string& i) { i.replace(entryAt(3), 11, "LETTER  TXT"); },
+         "check: slot 4 (LETTER  TXT): the same name as slot 2 in one folder"},
+        {"a name DOS does not allow", [](std::string& i) { i[entryAt(1) + 1] = '?'; },
+         "check: slot 2 (L?TTER  TXT): a name that DOS does not allow"},
+        {"a dot entry in the root", [](std::string& i) { i.replace(entryAt(7), 11, ".          "); },
+         "check: slot 8 (.          ): a \".\" entry in the root folder"},
+        {"a label with a cluster", [](std::string& i) { i[entryAt(0) + 26] = 7; },
+         "check: slot 1 (EXAMPLE    ): a volume label with first cluster 7"},
+        {"a folder with a size", [](std::string& i) { i[entryAt(9) + 29] = 2; },
+         "check: slot 10 (SUB        ): a folder with a size (512 bytes)"},
+        {"a folder without a cluster", [](std::string& i) { i[entryAt(9) + 26] = 0; },
+         "check: slot 10 (SUB        ): a folder without a first cluster"},
+        {"a file in a folder cross-linked into a root file",
+         [](std::string& i) {
+             // SUB (cluster 45, sector 50) gets INNER.TXT, its chain running
+             // into LETTER.TXT's cluster 2.
+             const std::size_t inner = 50 * 512 + 2 * 32;
+             i.replace(inner, 32, std::string("INNER   TXT", 11) + std::string(21, '\0'));
+             i[inner + 26] = 2;
+             i[inner + 28] = 100;
+         },
+         "check: slot 2 and SUB\\INNER.TXT share cluster 2"},
     };
     for (const Case& c : cases) {
         std::string damaged = clean;

@@ -44,10 +44,36 @@ TEST(Batch, TakesHostPathsOfAnyName) {
     fs::create_directories(r.root / "old programs");
     fs::copy_file(fixture("PROG1.BAS"), r.root / "old programs" / "a long program name.bas");
     ASSERT_EQ(r.batch({(r.root / "old programs" / "a long program name.bas").string() + ":1-65529"}), 0) << r.errors;
-    // The title block shows the name as given, cut to the field's 12.
-    EXPECT_NE(r.printed.find("Program: " + (r.root / "old programs").string().substr(0, 12) + "  Cross Reference"),
-              std::string::npos);
+    // The title block shows the file's own name.
+    EXPECT_NE(r.printed.find("Program: a long program name.bas  Cross Reference"), std::string::npos);
     EXPECT_NE(r.printed.find("References: "), std::string::npos);
+
+    // A name that holds a ":" is that file when it is there.
+    BatchRun odd;
+    odd.standardDrives();
+    fs::copy_file(fixture("PROG1.BAS"), odd.drive('A') / "odd:20-30.BAS");
+    ASSERT_EQ(odd.batch({"odd:20-30"}), 0) << odd.errors;
+    EXPECT_NE(odd.printed.find("Program: odd:20-30.BAS  Cross Reference"), std::string::npos);
+    EXPECT_NE(odd.printed.find("Beg Line: 1 "), std::string::npos) << "the range of TALLYOPT, not 20-30";
+}
+
+// An entry that is a folder or cannot be read is told with its host reason,
+// and the run goes on with the next one.
+TEST(Batch, AnEntryThatCannotBeReadIsToldAndTheRunGoesOn) {
+    BatchRun r;
+    r.standardDrives();
+    fs::create_directories(r.drive('A') / "FOLDER.BAS");
+    fs::copy_file(fixture("PROG2.BAS"), r.drive('A') / "LOCKED.BAS");
+    fs::permissions(r.drive('A') / "LOCKED.BAS", fs::perms::none);
+    const bool rootReads = test_support::runCommand("test -r " + (r.drive('A') / "LOCKED.BAS").string()).status == 0;
+    EXPECT_EQ(r.batch({"FOLDER", "PROG1", "LOCKED", "NOSUCH"}), 1);
+    std::string expected = "symtally: FOLDER.BAS: Is a directory\n";
+    if (!rootReads) expected += "symtally: LOCKED.BAS: Permission denied\n";
+    expected += "symtally: NOSUCH.BAS: No such file or directory\n";
+    EXPECT_EQ(r.errors, expected);
+    EXPECT_NE(r.printed.find("Program: PROG1.BAS"), std::string::npos);
+    EXPECT_NE(r.printed.find("Program = NOSUCH.BAS Not Found"), std::string::npos);
+    EXPECT_EQ(r.printed.find("FOLDER"), std::string::npos);
 }
 
 TEST(Batch, BadEntriesAndSetUpsAreRefused) {
@@ -59,6 +85,10 @@ TEST(Batch, BadEntriesAndSetUpsAreRefused) {
         {{}, "symtally: --batch needs at least one FILE[:BEGIN-END]\n"},
         {{"PROG1:20-x"}, "symtally: PROG1:20-x: not FILE or FILE:BEGIN-END with two line numbers\n"},
         {{"PROG1:-"}, "symtally: PROG1:-: not FILE or FILE:BEGIN-END with two line numbers\n"},
+        {{"PROG1", "PROG1:abc"}, "symtally: PROG1:abc: not FILE or FILE:BEGIN-END with two line numbers\n"},
+        {{"PROG1:500-100"}, "symtally: PROG1:500-100: the range ends before it begins\n"},
+        {{"PROG1:1-99999"}, "symtally: PROG1:1-99999: line 99999 is above 65529, the last line a program can have\n"},
+        {{"PROG1:65530-65530"}, "symtally: PROG1:65530-65530: line 65530 is above 65529, the last line a program can have\n"},
     };
     for (const Case& c : cases) {
         BatchRun r;
@@ -71,9 +101,10 @@ TEST(Batch, BadEntriesAndSetUpsAreRefused) {
     noOptions.put('A', "PROG1.BAS");
     EXPECT_EQ(noOptions.batch({"PROG1"}), 2);
     EXPECT_EQ(noOptions.errors, "symtally: TALLYOPT: not found on drives A: to D:\n");
-    // Without --batch, arguments are refused as before.
-    BatchRun dialog;
-    EXPECT_EQ(test_support::runProgram(SYMTALLY_BIN, {"PROG1"}).status, 2);
+    // Without --batch, arguments are refused, and the user told how.
+    const test_support::RunResult dialog = test_support::runProgram(SYMTALLY_BIN, {"--printer", "x.prn", "PROG1"});
+    EXPECT_EQ(dialog.status, 2);
+    EXPECT_EQ(dialog.err, "symtally: PROG1: a program is listed from the command line with --batch: symtally --batch PROG1\n");
 }
 
 // Names come back on standard error as plain text: an escape or a bell in

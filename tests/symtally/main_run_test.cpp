@@ -30,6 +30,8 @@ TEST(MainRun, MissingProgramBetweenTwoPresentOnes) {
     expectGolden("missing_between.prn", r.printed);
     EXPECT_EQ(count(r.printed, "Program = NOSUCH.BAS Not Found"), 1);
     EXPECT_EQ(count(r.printed, std::string(79, '!')), 2);
+    // As in a batch run, the host's reason at the end.
+    EXPECT_EQ(r.errors, "symtally: program " + (r.drive('A') / "NOSUCH.BAS").string() + ": No such file or directory\n");
 }
 
 TEST(MainRun, TwentyFiveProgramsAndNoTwentySixthQuestion) {

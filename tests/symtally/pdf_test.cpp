@@ -251,7 +251,7 @@ TEST(PdfPrinter, TheRunsPagesAreThoseOfItsPrintFile) {
     ASSERT_EQ(text.status, 0) << text.err;
     const RunResult pdf = r.runTo("out.pdf", threePrograms);
     ASSERT_EQ(pdf.status, 0) << pdf.err;
-    EXPECT_EQ(pdf.err, "");
+    EXPECT_EQ(pdf.err, text.err);  // the missing program told alike
     const std::string print = readFile(r.root / "out.prn");
     ASSERT_GE(printedPages(print).size(), 4u);  // a listing of two pages among them
     expectPagesOf(print, r.root / "out.pdf");

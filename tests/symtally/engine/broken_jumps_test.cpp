@@ -24,65 +24,61 @@ std::string summary(const std::string& count) {
 }
 
 TEST(BrokenJumps, ListsEveryMissingTargetWithTheLinesThatNameIt) {
-    struct Ref {
-        std::string key;
-        std::vector<int> lines;
-    };
     struct Case {
         const char* what;
-        std::vector<Ref> refs;
-        std::vector<int> scanned;  // the line numbers of the lines scanned
-        long linesRead;            // more than scanned: the range left lines out
+        std::vector<JumpReference> jumps;  // in the order of the scan
+        std::vector<int> lines;            // the line numbers of the program
+        long scanned;                      // fewer than its lines: the range left lines out
         std::string beginning, ending;
         std::vector<std::string> expected;
     };
-    const std::vector<int> tenLines = {100, 110, 120, 130, 140, 150, 160, 170, 180, 190};
+    std::vector<JumpReference> tenLines;
+    for (int line = 100; line < 200; line += 10) tenLines.push_back({300, static_cast<float>(line)});
+    std::vector<JumpReference> whole = {{35, 50}, {50, 30}, {0, 70}, {99999, 60}, {65530, 60}, {0, 80}};
+    whole.insert(whole.end(), tenLines.begin(), tenLines.end());
+    const std::vector<int> program = {10, 20, 30, 40, 50, 60, 70, 80, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190};
     const Case cases[] = {
         {"whole program",
-         {{"    0", {70, 80}},   // ON ERROR GOTO 0, RESUME 0: no line
-          {"   35", {50}},
-          {"   50", {30}},       // present
-          {"  300", tenLines},   // ten references: two lines
-          {" 100A", {40}},       // GOTO 100A is no line number
-          {"99999", {60}},       // beyond every line BASIC can have
-          {"X", {20, 60}}},
-         {10, 20, 30, 40, 50, 60, 70, 80, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190},
+         whole,
+         program,
          18,
          "1    ",
          "65529",
-         {"", rule, summary(" 3 "), "", header, underline, referenceLine("   35", {"50"}),
+         {"", rule, summary(" 5 "), "", header, underline, referenceLine("    0", {"70", "80"}),
+          referenceLine("   35", {"50"}),
           referenceLine("  300", {"100", "110", "120", "130", "140", "150", "160", "170", "180"}),
-          referenceLine(" ", {"190"}), referenceLine("99999", {"60"}), ""}},
-        {"part of a program: only targets inside the range are judged",
-         {{"   35", {50}}, {"   45", {50}}, {"   60", {50}}, {"  300", {40}}},
-         {40, 50, 60},
-         6,
-         "40   ",
-         "70   ",
-         {"", rule, summary(" 1 "), "Lines 40 to 70 only: jumps out of the range are not checked.", "", header,
-          underline, referenceLine("   45", {"50"}), ""}},
-        {"part of a program, nothing missing",
-         {{"   35", {50}}},
-         {40, 50},
+          referenceLine(" ", {"190"}), referenceLine("65530", {"60"}), "", referenceLine("99999", {"60"}), ""}},
+        {"part of a program: every target is judged, from the lines of the range",
+         {{35, 50}, {45, 50}, {60, 50}, {300, 40}, {10, 40}},
+         {10, 40, 50, 60, 80},
          3,
          "40   ",
          "70   ",
-         {"", rule, summary(" none"), "Lines 40 to 70 only: jumps out of the range are not checked.", ""}},
-        {"a range that holds the whole program judges every target",
-         {{"   35", {50}}},
+         {"", rule, summary(" 3 "), "Lines 40 to 70 only: jumps from other lines are not checked.", "", header,
+          underline, referenceLine("   35", {"50"}), referenceLine("   45", {"50"}), referenceLine("  300", {"40"}),
+          ""}},
+        {"part of a program, nothing missing",
+         {{80, 50}},
+         {40, 50, 80},
+         2,
+         "40   ",
+         "70   ",
+         {"", rule, summary(" none"), "Lines 40 to 70 only: jumps from other lines are not checked.", ""}},
+        {"a range that holds the whole program says nothing of it",
+         {{35, 50}},
          {40, 50},
          2,
          "40   ",
          "70   ",
          {"", rule, summary(" 1 "), "", header, underline, referenceLine("   35", {"50"}), ""}},
-        {"no jumps at all", {{"A", {10}}}, {10}, 1, "1    ", "65529", {"", rule, summary(" none"), ""}},
+        {"no jumps at all", {}, {10}, 1, "1    ", "65529", {"", rule, summary(" none"), ""}},
     };
     for (const Case& c : cases) {
         EngineMachine m;
-        for (const Ref& ref : c.refs)
-            for (int line : ref.lines) ASSERT_EQ(addReference(m.e().table, ref.key, line), 0);
-        for (int line : c.scanned) m.e().scanned.note(static_cast<float>(line));
-        m.e().linesRead = c.linesRead;
+        ScannedLines& lines = m.e().scanned;
+        for (int line : c.lines) lines.noteLine(static_cast<float>(line));
+        lines.count = c.scanned;
+        lines.jumps = c.jumps;
         printBrokenJumps(m.host(), m.e(), "PROG.BAS", c.beginning, c.ending);
         EXPECT_EQ(printedLines(m.printed()), c.expected) << c.what;
         EXPECT_EQ(m.e().pageNumber, 1) << c.what;
@@ -114,6 +110,7 @@ TEST(BrokenJumps, BreaksPagesAsTheListingDoes) {
         EngineMachine m;
         for (int k = 1; k <= n; ++k) ASSERT_EQ(addReference(m.e().table, rightJustified(20000 + k), k), 0);
         for (int k = 1; k <= n; ++k) m.e().scanned.note(static_cast<float>(k));
+        for (int k = 1; k <= n; ++k) m.e().scanned.jumps.push_back({20000 + k, static_cast<float>(k)});
         m.e().linesRead = n;
         printTitleBlock(m.host(), "PROG.BAS");
         printColumnHeader(m.host());

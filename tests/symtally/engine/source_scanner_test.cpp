@@ -200,18 +200,61 @@ TEST(SourceScanner, ReadsLinesAsTheFileGivesThem) {
 namespace symtally::testing {
 namespace {
 
-// The lines a scan went through, for the check of line references: those
-// of the range only, comment lines included; a number that is not whole
-// names no line.
-TEST(SourceScanner, NotesTheLinesItScanned) {
+// The lines of the program, for the check of line references: with the
+// check, every line of the file, also those after the range (read, but not
+// counted as read); a number that is not whole, or a line that does not
+// begin with its number, names no line.
+TEST(SourceScanner, NotesTheLinesOfTheProgram) {
     EngineMachine m;
     m.loadWords();
-    scanSource(m, "10 A=1\r\n20 REM\r\n25.5 B=2\r\n30 C=3\r\n40 D=4\r\n", "20   ", "30   ");
-    const ScannedLines& scanned = m.e().scanned;
-    EXPECT_EQ(scanned.count, 3);
-    for (long line : {20, 30}) EXPECT_TRUE(scanned.has(line)) << line;
-    for (long line : {10, 25, 26, 40, -1, 65536}) EXPECT_FALSE(scanned.has(line)) << line;
+    m.e().checkJumps = true;
+    scanSource(m, "10 A=1\r\n20 REM\r\n25.5 B=2\r\n30 C=3\r\n40 D=4\r\n 5 E=5\r\nF=6\r\n50 G=7\r\n", "20   ", "30   ");
+    const ScannedLines& lines = m.e().scanned;
+    EXPECT_EQ(lines.count, 3);
+    EXPECT_EQ(lines.seen, 8);
+    for (long line : {10, 20, 30, 40, 50}) EXPECT_TRUE(lines.has(line)) << line;
+    for (long line : {0, 5, 25, 26, -1, 65536}) EXPECT_FALSE(lines.has(line)) << line;
     EXPECT_EQ(m.e().linesRead, 5);  // 40 was read and ended the scan
+}
+
+// The jumps the check judges: every line number BASIC stores as one after
+// GOTO, GOSUB, THEN, ELSE, RESUME, RESTORE, RUN and RETURN (also where the
+// listing has no key for it), and a target 0 but for RESUME 0 and ON ERROR
+// GOTO 0.
+TEST(SourceScanner, FindsEveryJumpTarget) {
+    struct Case {
+        const char* line;
+        std::vector<long> targets;
+    };
+    const Case cases[] = {
+        {"10 IF A THEN 100 ELSE 200", {100, 200}},
+        {"10 ON X GOSUB 1000, 2000 ,3000", {1000, 2000, 3000}},
+        {"10 RESTORE 40:RUN 50:RETURN 60", {40, 50, 60}},
+        {"10 restore 40:run 50:return 60", {40, 50, 60}},
+        {"10 RESTORE:RUN:RETURN:RUN \"X\"", {}},
+        {"10 GOTO 0:GOSUB 0", {0, 0}},
+        {"10 IF X THEN 0 ELSE 0", {0, 0}},
+        {"10 ON ERROR GOTO 0:RESUME 0:RESUME 100:RESUME NEXT", {100}},
+        {"10 ON  ERROR  GOTO 0:ON X GOTO 0", {0}},
+        {"10 go to 70:ON X GO TO 80,90", {70, 80, 90}},
+        {"10 GOTO 123456", {123456}},
+        {"10 GOTO\t100:GOTO 1 0", {100, 10}},
+        {"10 GOTO X:GOTO 20A:PRINT 30:X=GOTO50", {20}},
+        {"10 PRINT \"GOTO 5\":REM GOTO 6", {}},
+        {"10 DATA GOTO 5:GOTO 7 ' GOTO 8", {7}},
+    };
+    for (const Case& c : cases) {
+        EngineMachine m;
+        m.loadWords();
+        m.e().checkJumps = true;
+        scanSource(m, std::string(c.line) + "\r\n");
+        std::vector<long> targets;
+        for (const JumpReference& jump : m.e().scanned.jumps) {
+            targets.push_back(jump.target);
+            EXPECT_EQ(jump.line, 10.0f);
+        }
+        EXPECT_EQ(targets, c.targets) << c.line;
+    }
 }
 
 }  // namespace
