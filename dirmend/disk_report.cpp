@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dirmend/allocation_table.h"
+#include "dirmend/erased_files.h"
 #include "dirmend/messages.h"
 #include "dirmend/ownership.h"
 #include "dirmend/recover.h"
@@ -45,10 +46,6 @@ std::string_view stateOf(std::span<const std::uint8_t, entryBytes> e) {
     if (e[0] == 0x00) return "empty";
     if (isLongNamePiece(e)) return "long-name";
     return "active";
-}
-
-std::uint32_t sizeOf(std::span<const std::uint8_t, entryBytes> e) {
-    return e[28] | (e[29] << 8) | (e[30] << 16) | (static_cast<std::uint32_t>(e[31]) << 24);
 }
 
 std::string slotName(const WorkBuffer& work, int i) {
@@ -114,7 +111,7 @@ private:
     void entryFindings(int i) {
         const OwnedEntry& o = at(i);
         const auto e = std::span<const std::uint8_t, entryBytes>(o.bytes);
-        const std::uint32_t size = sizeOf(e);
+        const std::uint32_t size = fileSize(e);
         if (isVolumeLabel(e)) {
             if (o.depth > 0) add(label(i) + ": a volume label inside a folder");
             if (labelIsInvalid(e)) add(label(i) + ": a volume label that DOS does not allow");
@@ -223,23 +220,26 @@ DiskReport directoryReport(const DisketteImage& image) {
     const WorkBuffer work = workBufferOf(image);
     const Ownership owners = walkOwnership(work, image);
     const bool layoutFine = showsSingleSidedLayout(boot, work);
+    const ClusterUse taken = clustersInUse(work, owners);
     for (int i = 0; i < entryCount; ++i) {
         const auto e = entry(work, i);
         std::string line = std::to_string(i + 1) + '\t';
         const std::string_view state = stateOf(e);
         if (state == "never-used" || state == "long-name") {
             // No name of a file: a long name's piece holds 16-bit characters.
-            line += "\t\t" + std::string(state) + "\t\t\t\t\t-";
+            line += "\t\t" + std::string(state) + "\t\t\t\t\t-\t-";
         } else {
             std::string recover = "-";
+            std::string_view grade = "-";
+            if (const std::optional<ErasedFile> erased = judgeErased(work, taken, i)) grade = gradeName(erased->grade);
             if (state == "erased") {
                 const std::optional<Message> refusal = recoverRefusal(work, owners, i);
                 recover = refusal ? headline(*refusal) : layoutFine ? "yes" : headline(Message::notSingleSided);
             }
             line += glyphs(e.first(8)) + '\t' + glyphs(e.subspan(8, 3)) + '\t' + std::string(state) + '\t' +
                     attributes(e[field::attribute]) + '\t' + std::to_string(firstCluster(e)) + '\t' +
-                    std::to_string(sizeOf(e)) + '\t' + std::to_string(followChain(work, firstCluster(e)).count) +
-                    '\t' + recover;
+                    std::to_string(fileSize(e)) + '\t' + std::to_string(followChain(work, firstCluster(e)).count) +
+                    '\t' + recover + '\t' + std::string(grade);
         }
         report.text += line + '\n';
     }

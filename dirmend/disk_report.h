@@ -15,12 +15,14 @@ struct DiskReport {
 };
 
 // One line per slot:
-//   NUMBER  NAME  EXT  STATE  ATTRIBUTES  CLUSTER  SIZE  SECTORS  RECOVER
+//   NUMBER  NAME  EXT  STATE  ATTRIBUTES  CLUSTER  SIZE  SECTORS  RECOVER  GRADE
 // STATE is active, erased, never-used (second byte F6h: no name shown),
 // empty (first byte 00h) or long-name (a piece of a long file name, no name
 // shown); ATTRIBUTES the letters RHSVDA, "-" for a bit not set; SECTORS the
 // length of the chain the sector listing shows; RECOVER, for an erased entry,
-// "yes" or the refusal recover would give, otherwise "-".
+// "yes" or the refusal recover would give, otherwise "-"; GRADE, for an
+// erased entry, what of the whole file can come back: GOOD, PARTIAL or LOST
+// (see erased_files.h), otherwise "-".
 // Then an empty line and "check: ..." lines, over every chain reachable from
 // the root, folders at every depth included: chains that loop, run outside 2
 // to 314, meet a free cluster or share clusters; clusters in use that no

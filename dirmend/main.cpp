@@ -8,6 +8,7 @@
 
 #include "dirmend/dirmend.h"
 #include "dirmend/disk_report.h"
+#include "dirmend/host_jobs.h"
 #include "dirmend/menu.h"
 #include "dirmend/sector_transfer.h"
 #include "platform/disk.h"
@@ -38,14 +39,20 @@ const char* const usage =
     "tab: number, name, extension, state (active, erased, never-used, empty),\n"
     "attributes (RHSVDA, - for a bit not set), first cluster, size, sectors in\n"
     "its chain, and for an erased entry whether recover would take it (yes, or\n"
-    "the refusal); then an empty line and 'check:' lines naming chains that loop,\n"
+    "the refusal) and what of the whole file can come back (GOOD, PARTIAL, LOST);\n"
+    "then an empty line and 'check:' lines naming chains that loop,\n"
     "leave clusters 2 to 314, meet a free cluster or share clusters, table copies\n"
     "that differ, sizes that disagree with their chains, a layout other than\n"
     "160K. --list and --sectors never write.\n"
     "\n"
+    "--undelete N --to PATH writes erased file N, taken to lie contiguously from\n"
+    "its first cluster, to the new host file PATH, exactly its size: zeros where\n"
+    "its clusters are in use now (PARTIAL), nothing when its first one is (LOST).\n"
+    "\n"
     "Exit status of --list and --sectors: 0 nothing found, 1 something found (or\n"
     "an empty slot), 2 the image cannot be read; of --undo: 0 undone, 1 not\n"
-    "undone (the reason is on standard error), 2 the image cannot be opened.\n"
+    "undone (the reason is on standard error), 2 the image cannot be opened; of\n"
+    "--undelete: 0 GOOD, 1 PARTIAL or LOST, 2 the image or PATH unusable.\n"
     "\n"
     "scripts/make-example-disk.sh builds an example image to try every selection.\n";
 
@@ -68,6 +75,8 @@ platform::HostSpec dirmendSpec() {
         {"list", "", "print the directory slots and a check of the\ndiskette, then end (no menu, nothing written)"},
         {"sectors", "N", "print the sector list of file N (1 to 64), then end"},
         {"undo", "", "put back the last change kept in IMAGE.undo, then end"},
+        {"undelete", "N", "bring back erased file N (1 to 64) whole: with\n--to, into a host file"},
+        {"to", "PATH", "with --undelete: the new host file (- is standard\noutput); the image is not written"},
     };
     return spec;
 }
@@ -140,6 +149,21 @@ int undo(platform::Diskettes& drives) {
     return exitFound;
 }
 
+// What is wrong with --undelete and --to as given, if anything.
+std::optional<std::string> badUndeleteOptions(const platform::HostOptions& options) {
+    if (options.given("to") && !options.given("undelete")) return "--to goes with --undelete N";
+    if (!options.given("undelete")) return std::nullopt;
+    if (!fileNumber(*options.value("undelete")))
+        return "'--undelete " + platform::shownValue(*options.value("undelete")) + "' is not a file number from 1 to 64";
+    if (!options.given("to")) return "--undelete N needs --to PATH, the host file to bring the file back into";
+    return std::nullopt;
+}
+
+int told(const dirmend::JobOutcome& outcome) {
+    for (const std::string& note : outcome.notes) say(note);
+    return outcome.status;
+}
+
 // The checks and the jobs without the menu, once the options are read.
 std::optional<int> beforeStart(platform::Diskettes& drives, const platform::HostOptions& options) {
     // IMAGE is drive A:; naming drive A: twice leaves it unclear which image
@@ -152,18 +176,23 @@ std::optional<int> beforeStart(platform::Diskettes& drives, const platform::Host
     if (!options.arguments.empty()) drives.insert('A', options.arguments.front());
     drives.setDefaultDrive(options.defaultDrive);
 
-    const int jobs = options.given("list") + options.given("sectors") + options.given("undo");
+    const int jobs = options.given("list") + options.given("sectors") + options.given("undo") +
+                     options.given("undelete");
     if (jobs > 1) {
-        say("only one of --list, --sectors and --undo at a time (see 'dirmend --help')");
+        say("only one of --list, --sectors, --undo and --undelete at a time (see 'dirmend --help')");
         return exitUnusable;
     }
     if (jobs == 1 && (options.keys || options.screenFile || options.eventsFile || options.clock)) {
-        say("--list, --sectors and --undo run without the screen: --keys, --screen, --events and --clock do not go "
-            "with them");
+        say("--list, --sectors, --undo and --undelete run without the screen: --keys, --screen, --events and --clock "
+            "do not go with them");
         return exitUnusable;
     }
     if (options.given("sectors") && !fileNumber(*options.value("sectors"))) {
         say("'--sectors " + platform::shownValue(*options.value("sectors")) + "' is not a file number from 1 to 64");
+        return exitUnusable;
+    }
+    if (const auto bad = badUndeleteOptions(options)) {
+        say(*bad);
         return exitUnusable;
     }
     if (jobs == 1 && drives.image(drives.defaultDrive()).empty()) {
@@ -177,6 +206,8 @@ std::optional<int> beforeStart(platform::Diskettes& drives, const platform::Host
         }
     }
     if (options.given("undo")) return undo(drives);
+    if (options.given("undelete"))
+        return told(dirmend::undeleteToFile(drives, *fileNumber(*options.value("undelete")), *options.value("to")));
     if (jobs == 1) return printReport(drives, options);
     return std::nullopt;
 }

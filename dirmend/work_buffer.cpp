@@ -59,4 +59,9 @@ int firstCluster(std::span<const std::uint8_t, entryBytes> e) {
     return e[field::firstCluster] | (e[field::firstCluster + 1] << 8);
 }
 
+std::uint32_t fileSize(std::span<const std::uint8_t, entryBytes> e) {
+    const auto at = static_cast<std::size_t>(field::size);
+    return e[at] | (e[at + 1] << 8) | (e[at + 2] << 16) | (static_cast<std::uint32_t>(e[at + 3]) << 24);
+}
+
 }  // namespace dirmend

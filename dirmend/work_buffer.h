@@ -37,6 +37,7 @@ inline constexpr int name = 0;           // 8 bytes, then the extension
 inline constexpr int nameAndExtension = 11;
 inline constexpr int attribute = 11;
 inline constexpr int firstCluster = 26;  // 16 bits, low byte first
+inline constexpr int size = 28;          // 32 bits, low byte first
 }  // namespace field
 
 inline constexpr std::uint8_t erasedMark = 0xE5;     // byte 0
@@ -70,5 +71,7 @@ bool isNeverUsed(std::span<const std::uint8_t, entryBytes> e);
 bool isErased(std::span<const std::uint8_t, entryBytes> e);
 // The entry's first cluster, low byte first.
 int firstCluster(std::span<const std::uint8_t, entryBytes> e);
+// The entry's file size in bytes, low byte first.
+std::uint32_t fileSize(std::span<const std::uint8_t, entryBytes> e);
 
 }  // namespace dirmend

@@ -417,7 +417,10 @@ private:
         RawMode raw;
         while (sequence.size() < 8) {
             pollfd waiting{STDIN_FILENO, POLLIN, 0};
-            if (poll(&waiting, 1, 50) <= 0) break;
+            int ready;
+            do ready = poll(&waiting, 1, 50);
+            while (ready < 0 && errno == EINTR);
+            if (ready <= 0) break;
             std::optional<unsigned char> byte = readByte();
             if (!byte) break;
             sequence.push_back(static_cast<char>(*byte));

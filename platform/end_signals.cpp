@@ -146,6 +146,14 @@ void uninstall() {
     for (int sig : stopList) ::sigaction(sig, &saved[sig], nullptr);
 }
 
+void restartCallsAfter(int sig) {
+    struct sigaction action {};
+    if (::sigaction(sig, nullptr, &action) != 0) return;
+    if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN || (action.sa_flags & SA_RESTART)) return;
+    action.sa_flags |= SA_RESTART;
+    ::sigaction(sig, &action, nullptr);
+}
+
 int pending() { return pendingSignal; }
 
 void endIfPending() {

@@ -23,6 +23,12 @@ namespace platform::endSignals {
 void install();
 void uninstall();
 
+// A handler that another library installed for `sig` without SA_RESTART
+// (ncurses for SIGWINCH) gets it: a read or write in progress when the
+// signal comes goes on instead of failing with EINTR. A wait with a time
+// limit (poll) still returns early, so a key wait sees the signal.
+void restartCallsAfter(int sig);
+
 // The signal that asks the program to end, 0 when none.
 int pending();
 // Throws ProgramEnd for a pending end signal.

@@ -181,6 +181,7 @@ int registerTemporary(const std::string& path) {
         struct sigaction removing {};
         removing.sa_handler = removeTemporaries;
         sigemptyset(&removing.sa_mask);
+        removing.sa_flags = SA_RESTART;  // a write in progress goes on when the signal is caught
         for (std::size_t i = 0; i < std::size(endingSignals); ++i) {
             ::sigaction(endingSignals[i], nullptr, &actionsBefore[i]);
             // A signal set to be ignored ends nothing.

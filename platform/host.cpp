@@ -62,23 +62,24 @@ struct SignalAwareKeyboard : Keyboard {
 
 int hostRun::runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options, const Program& program,
                         const Backend& backend) {
-    // Writes the screen and events files (again, if an exec failed after
-    // writing them): returns false when one of them could not be written.
-    auto writeFiles = [&]() {
-        bool ok = true;
-        if (options.screenFile) {
-            std::string error = writeOutputFile(*options.screenFile, screenFileText(pc.screen));
-            if (!error.empty()) say(spec, error), ok = false;
-        }
-        if (options.eventsFile) {
-            std::string error = writeOutputFile(*options.eventsFile, eventsFileText(pc.events()));
-            if (!error.empty()) say(spec, error), ok = false;
-        }
-        return ok;
+    // Write the screen and events files (again, if an exec failed after
+    // writing them): false when the file could not be written.
+    auto writeScreen = [&]() {
+        if (!options.screenFile) return true;
+        std::string error = writeOutputFile(*options.screenFile, screenFileText(pc.screen));
+        if (!error.empty()) say(spec, error);
+        return error.empty();
+    };
+    auto writeEvents = [&](const std::vector<std::string>& events) {
+        if (!options.eventsFile) return true;
+        std::string error = writeOutputFile(*options.eventsFile, eventsFileText(events));
+        if (!error.empty()) say(spec, error);
+        return error.empty();
     };
     pc.beforeExec = [&]() {
         if (backend.restore) backend.restore();
-        writeFiles();
+        writeScreen();
+        writeEvents(pc.events());
     };
 
     int status = 0;
@@ -102,25 +103,35 @@ int hostRun::runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options
     endSignals::holdEnds();
     if (pc.atEnd && !pc.atEnd() && status == 0) status = 1;
 
-    // Every end is told as its last event.
-    std::string exitEvent = "exit " + std::to_string(status);
-    if (pc.events().empty() || pc.events().back() != exitEvent) pc.record(exitEvent);
-
     if (backend.restore) backend.restore();
     if (!failure.empty()) say(spec, failure);
-    if (!writeFiles() && status == 0) status = 1;
+    if (!writeScreen() && status == 0) status = 1;
     for (const std::string& line : takeHostFailures()) say(spec, line);
     std::vector<std::string> workDone = takeWorkDone();
     if (backend.restore && endedBySignal == 0)
         for (const std::string& line : workDone) std::printf("%s\n", oneLine(line).c_str());
     if (backend.scriptEnded && backend.scriptEnded()) std::fputs("key script ended\n", stderr);
-    // Standard output is the last output to close: what of the run's own
-    // went there (the printer, the screen) must have reached it.
-    const bool outputFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
-    if (outputFailed && status == 0 && (options.printer == "-" || options.screenFile == "-")) {
-        say(spec, std::string("cannot write standard output: ") + std::strerror(errno));
-        status = 1;
-    }
+    // What of the run's own went to standard output (the printer, the
+    // screen) must have reached it.
+    auto standardOutputFailed = [&]() {
+        const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout);
+        if (failed && status == 0) {
+            say(spec, std::string("cannot write standard output: ") + std::strerror(errno));
+            status = 1;
+        }
+        return failed;
+    };
+    if (options.printer == "-" || options.screenFile == "-") standardOutputFailed();
+
+    // The events end with the status that the process ends with.
+    std::vector<std::string> events = pc.events();
+    const std::string exitEvent = "exit " + std::to_string(status);
+    if (!events.empty() && events.back().starts_with("exit "))
+        events.back() = exitEvent;
+    else
+        events.push_back(exitEvent);
+    if (!writeEvents(events) && status == 0) status = 1;
+    if (options.eventsFile == "-") standardOutputFailed();
     return status;
 }
 

@@ -65,6 +65,9 @@ struct HostSpec {
     // said why on standard error), or a job of the program's own that needs
     // no screen.
     std::function<std::optional<int>(const HostOptions&)> beforeStart;
+    // The print file when --printer is not given ("symtally.prn", in the
+    // current folder); empty: none. No other file of the run may be it.
+    std::string defaultPrinter;
 };
 
 struct HostOptions {
@@ -99,7 +102,11 @@ ParseResult parseHostOptions(const HostSpec& spec, const std::vector<std::string
 
 // What the host finds wrong with well-formed options before the program
 // starts: a drive PATH that is not there or not of the kind the program
-// takes, two of --printer, --screen, --events (and --keys) naming one file.
+// takes; two of the files the run will open naming one file: the print file
+// (the default one too), --screen, --events, --keys, and for a program whose
+// drives are image files, the images (--drive and IMAGE) and their undo
+// backups. One file is one inode where it exists, one resolved path
+// (symbolic links followed) where it does not yet.
 // Returns the one-line message, empty when all is well.
 std::string checkHostOptions(const HostSpec& spec, const HostOptions& options);
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -167,18 +169,64 @@ ParseResult failed(const HostSpec& spec, const std::string& what) {
     return r;
 }
 
+// Where a path that is not there yet would be made: its folder with every
+// symbolic link resolved, and a dangling link at its end followed to what
+// it names.
+std::string resolvedPath(std::string path) {
+    namespace fs = std::filesystem;
+    for (int links = 0; links < 40; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+    }
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) return path;
+    fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return (ec ? absolute : resolved).lexically_normal().string();
+}
+
 // One file as the host knows it: a regular file by device and inode, a
-// path not there yet by its normalised absolute form. Standard output ("-")
-// and devices (a terminal, /dev/null) are no file that one output could
+// path not there yet by where it would be made. Standard output ("-") and
+// devices (a terminal, /dev/null) are no file that one output could
 // overwrite with another: empty.
 std::string fileIdentity(const std::string& path) {
     if (path == "-") return {};
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         return S_ISREG(st.st_mode) ? "inode " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) : "";
-    std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    return "path " + (ec ? path : absolute.lexically_normal().string());
+    return "path " + resolvedPath(path);
+}
+
+// A file that the run will open, under the name a message gives it.
+struct RunFile {
+    std::string name;  // "--screen", "the print file", "drive A:"
+    std::string path;
+    bool image = false;  // a diskette image: two drives may hold one
+};
+
+std::vector<RunFile> filesOfTheRun(const HostSpec& spec, const HostOptions& options) {
+    std::vector<RunFile> files;
+    if (options.printer)
+        files.push_back({"--printer", *options.printer});
+    else if ((spec.options & optPrinter) && !spec.defaultPrinter.empty())
+        files.push_back({"the print file", spec.defaultPrinter});
+    for (const auto& [name, path] : {std::pair{"--screen", &options.screenFile}, std::pair{"--events", &options.eventsFile},
+                                     std::pair{"--keys", &options.keys}})
+        if (*path) files.push_back({name, **path});
+    if (spec.driveKind == DriveKind::imageFile) {
+        std::map<char, std::string> images = options.drives;
+        if (!options.arguments.empty() && !images.count('A')) images['A'] = options.arguments.front();
+        for (const auto& [letter, path] : images) {
+            const std::string drive = std::string("drive ") + letter + ":";
+            files.push_back({drive, path, true});
+            files.push_back({"the undo backup of " + drive, path + ".undo", true});
+        }
+    }
+    return files;
 }
 
 }  // namespace
@@ -195,21 +243,15 @@ std::string checkHostOptions(const HostSpec& spec, const HostOptions& options) {
         if (!folders && !S_ISREG(st.st_mode))
             return failure(std::string("drive ") + letter + ": " + shownValue(path) + " is not a diskette image file");
     }
-    // Files the run writes may not be one another, nor the key script it reads.
-    const struct {
-        const char* option;
-        const std::optional<std::string>& path;
-    } files[] = {{"--printer", options.printer},
-                 {"--screen", options.screenFile},
-                 {"--events", options.eventsFile},
-                 {"--keys", options.keys}};
-    for (std::size_t i = 0; i < std::size(files); ++i) {
-        for (std::size_t j = i + 1; j < std::size(files); ++j) {
-            if (!files[i].path || !files[j].path) continue;
-            const std::string identity = fileIdentity(*files[i].path);
-            if (!identity.empty() && identity == fileIdentity(*files[j].path))
-                return failure(std::string(files[i].option) + " and " + files[j].option + " name one file: " +
-                               shownValue(*files[j].path));
+    // Files the run writes may not be one another, nor one it reads.
+    const std::vector<RunFile> files = filesOfTheRun(spec, options);
+    std::vector<std::string> identities;
+    for (const RunFile& file : files) identities.push_back(fileIdentity(file.path));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            if (identities[i].empty() || identities[i] != identities[j]) continue;
+            if (files[i].image && files[j].image) continue;
+            return failure(files[i].name + " and " + files[j].name + " name one file: " + shownValue(files[j].path));
         }
     }
     return {};

@@ -93,6 +93,9 @@ std::unique_ptr<Terminal> Terminal::open(const TextScreen& screen, std::string& 
         return nullptr;
     }
     t->open_ = true;
+    // ncurses catches SIGWINCH without SA_RESTART: a resize would break a
+    // write to a slow pipe or printer device in two.
+    endSignals::restartCallsAfter(SIGWINCH);
     static bool atexitDone = false;
     if (!atexitDone) atexitDone = std::atexit(restoreAtExit) == 0;
 

@@ -55,6 +55,7 @@ platform::HostSpec symtallySpec() {
                    platform::optScreen | platform::optEvents | platform::optClock;
     spec.maxArguments = 0;
     spec.screen = true;
+    spec.defaultPrinter = defaultPrintFile;
     spec.programOptions.push_back({"batch", "",
                                    "list the FILE[:BEGIN-END] arguments with no dialog and\n"
                                    "no screen; exit status 1 when a program was missing\n"

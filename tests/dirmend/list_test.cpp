@@ -72,7 +72,7 @@ TEST_F(Listing, ACleanDisketteAgreesWithMtoolsAndFsck) {
     int files = 0;
     for (int i = 0; i < 64; ++i) {
         const std::vector<std::string> f = split(lines[static_cast<std::size_t>(i)], '\t');
-        ASSERT_EQ(f.size(), 9u) << lines[static_cast<std::size_t>(i)];
+        ASSERT_EQ(f.size(), 10u) << lines[static_cast<std::size_t>(i)];
         EXPECT_EQ(f[0], std::to_string(i + 1));
         if (f[3] != "active" || f[4].find('V') != std::string::npos) continue;
         ++files;
@@ -99,15 +99,15 @@ TEST_F(Listing, ACleanDisketteAgreesWithMtoolsAndFsck) {
     }
     EXPECT_EQ(files, 9);
     // The erased entries with their chances of recovery.
-    EXPECT_EQ(lines[10], "11\tσMPTY   \tTXT\terased\t-----A\t0\t0\t0\tFILE HAS NO VALID FIRST SECTOR");
-    EXPECT_EQ(lines[11].substr(lines[11].rfind('\t')), "\tyes");
-    EXPECT_EQ(lines[12].substr(lines[12].rfind('\t')), "\tFIRST SECTOR NOW BELONGS TO ANOTHER FILE");
-    EXPECT_EQ(lines[13], "14\t        \t   \tempty\t------\t0\t0\t0\t-");
+    EXPECT_EQ(lines[10], "11\tσMPTY   \tTXT\terased\t-----A\t0\t0\t0\tFILE HAS NO VALID FIRST SECTOR\tLOST");
+    EXPECT_EQ(lines[11].substr(lines[11].find("\tyes")), "\tyes\tGOOD");
+    EXPECT_EQ(lines[12].substr(lines[12].find("\tFIRST")), "\tFIRST SECTOR NOW BELONGS TO ANOTHER FILE\tLOST");
+    EXPECT_EQ(lines[13], "14\t        \t   \tempty\t------\t0\t0\t0\t-\t-");
     // A piece of a long name is no file with the attributes RHSV.
     std::string longName = readFile(image);
     longName.replace(entryAt(13), 12, std::string("A\x62\0o\0o\0k\0.\0\x0F", 12));
     writeFile(image, longName);
-    EXPECT_EQ(split(list(image).out, '\n').at(13), "14\t\t\tlong-name\t\t\t\t\t-");
+    EXPECT_EQ(split(list(image).out, '\n').at(13), "14\t\t\tlong-name\t\t\t\t\t-\t-");
     writeFile(image, before);
     // Read-only: nothing written, no undo backup.
     EXPECT_EQ(readFile(image), before);
@@ -209,7 +209,7 @@ TEST_F(Listing, RefusalsAndUnreadableImages) {
     } cases[] = {
         {{"--sectors", "0", image.string()}, 2, "dirmend: '--sectors 0' is not a file number from 1 to 64"},
         {{"--sectors", "65", image.string()}, 2, "dirmend: '--sectors 65' is not a file number from 1 to 64"},
-        {{"--list", "--undo", image.string()}, 2, "dirmend: only one of --list, --sectors and --undo at a time"},
+        {{"--list", "--undo", image.string()}, 2, "dirmend: only one of --list, --sectors, --undo and --undelete at a time"},
         {{"--list"}, 2, "dirmend: no diskette image in the default drive"},
         {{"--list", (other / "missing.img").string()}, 2, "No such file or directory"},
         {{"--list", (other / "short.img").string()}, 2, "1000 bytes, but a 160K diskette image holds 163840"},

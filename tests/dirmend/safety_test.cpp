@@ -162,7 +162,7 @@ TEST(Subfolders, RecoverNeverTakesAClusterThatAFileInAFolderHolds) {
     EXPECT_EQ(readFile(image), before);
     const RunResult listed = runProgram(DIRMEND_BIN, {"--list", image.string()});
     EXPECT_EQ(listed.status, 1);
-    EXPECT_NE(listed.out.find("\terased\t-----A\t4\t300\t1\tFIRST SECTOR NOW BELONGS TO ANOTHER FILE\n"),
+    EXPECT_NE(listed.out.find("\terased\t-----A\t4\t300\t1\tFIRST SECTOR NOW BELONGS TO ANOTHER FILE\tLOST\n"),
               std::string::npos)
         << listed.out;
     EXPECT_NE(listed.out.find("check: SUB\\DEEP\\INNER.TXT: cluster 4 of its chain is marked free\n"),

@@ -165,9 +165,12 @@ TEST_F(HeadlessRun, HelpAndVersionOnStandardOutput) {
 }
 
 TEST_F(HeadlessRun, UnwritableScreenFileIsAFailure) {
-    RunResult r = runProgram(echo, {"--keys", "-", "--screen", dir / "no-folder/screen"}, withInput("q"));
+    RunResult r = runProgram(echo, {"--keys", "-", "--screen", dir / "no-folder/screen", "--events", dir / "events"},
+                             withInput("q"));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write " + (dir / "no-folder/screen").string()), std::string::npos);
+    // The events tell the status the process ends with.
+    EXPECT_EQ(events(), "exit 1\n");
 }
 
 }  // namespace

@@ -209,6 +209,11 @@ TEST(HostOptions, DrivesAndFilesAreCheckedBeforeTheProgramStarts) {
     std::filesystem::create_directories(dir / "sub");
     HostSpec images = symtallyLike();
     images.driveKind = DriveKind::imageFile;
+    images.maxArguments = 1;
+    HostSpec defaultPrinter = symtallyLike();
+    defaultPrinter.defaultPrinter = file;
+    std::filesystem::create_directory_symlink(dir / "sub", dir / "link");
+    std::filesystem::create_symlink(dir / "sub" / "target", dir / "dangling");
     const struct {
         const HostSpec& spec;
         std::vector<std::string> args;
@@ -229,6 +234,19 @@ TEST(HostOptions, DrivesAndFilesAreCheckedBeforeTheProgramStarts) {
         {symtallyLike(), {"--keys", file, "--events", file}, "prog: --events and --keys name one file: " + file},
         {symtallyLike(), {"--keys", "-", "--screen", "-", "--printer", missing}, ""},
         {symtallyLike(), {"--printer", missing, "--screen", file, "--events", folder + "/other"}, ""},
+        // The print file that is used when --printer is not given.
+        {defaultPrinter, {"--screen", file}, "prog: the print file and --screen name one file: " + file},
+        {defaultPrinter, {"--printer", missing, "--screen", file}, ""},
+        // Through a symbolic link to a folder, and a link to a file not there yet.
+        {symtallyLike(), {"--screen", folder + "/link/new", "--events", folder + "/sub/new"},
+         "prog: --screen and --events name one file: " + folder + "/sub/new"},
+        {symtallyLike(), {"--screen", folder + "/dangling", "--events", folder + "/sub/target"},
+         "prog: --screen and --events name one file: " + folder + "/sub/target"},
+        // A diskette image, given either way, and its undo backup are read and written.
+        {images, {"--drive", "B=" + file, "--events", file}, "prog: --events and drive B: name one file: " + file},
+        {images, {"--screen", file + ".undo", file},
+         "prog: --screen and the undo backup of drive A: name one file: " + file + ".undo"},
+        {images, {"--drive", "A=" + file, "--drive", "B=" + file}, ""},
     };
     for (const auto& c : cases) {
         ParseResult r = parseHostOptions(c.spec, c.args);

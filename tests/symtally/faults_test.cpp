@@ -115,9 +115,9 @@ TEST(SymtallyFaults, RunningOutOfMemoryIsToldAsSuch) {
             " && " + test_support::shellQuote(SYMTALLY_BIN) + " --drive A=A --drive B=B --printer out.prn --keys keys" +
             " --screen screen --clock '12-05-1983 10:15:20' 2>err; echo \"status $?\"");
         const std::string err = readFile(f.dir / "err");
-        if (r.output == "status 127\n" && (err.find("error while loading shared libraries") != std::string::npos ||
-                                            err.find("cannot allocate TLS data structures") != std::string::npos))
-            continue;  // the loader gave up: nothing of ours ran
+        // Not even loaded ("error while loading shared libraries", "cannot
+        // allocate TLS data structures"): the loader's 127, nothing of ours ran.
+        if (r.output == "status 127\n" && !err.starts_with("symtally: ")) continue;
         if (r.output == "status 1\n" && err == "symtally: out of memory\n") {
             ++outOfMemory;
             continue;
@@ -130,8 +130,26 @@ TEST(SymtallyFaults, RunningOutOfMemoryIsToldAsSuch) {
     EXPECT_GT(outOfMemory, 0) << "no limit was low enough to try";
 }
 
+// The screen or events file named as the print file that is used when
+// --printer is not given would overwrite every listing in it.
+TEST(SymtallyFaults, TheDefaultPrintFileIsNoOtherFileOfTheRun) {
+    SymtallyFolders f;
+    writeFile(f.dir / "keys", toRunDialog + oneProgram);
+    writeFile(f.dir / "symtally.prn", "earlier listings\r\n");
+    for (const char* option : {"--screen", "--events"}) {
+        const test_support::CommandResult r = test_support::runCommand(
+            "cd " + test_support::shellQuote(f.dir.path().string()) + " && " + test_support::shellQuote(SYMTALLY_BIN) +
+            " --drive A=A --drive B=B --keys keys --clock '12-05-1983 10:15:20' " + option +
+            " ./symtally.prn 2>err; echo \"status $?\"");
+        EXPECT_EQ(r.output, "status 2\n");
+        EXPECT_EQ(readFile(f.dir / "err"), "symtally: the print file and " + std::string(option) +
+                                               " name one file: ./symtally.prn (see 'symtally --help')\n");
+        EXPECT_EQ(readFile(f.dir / "symtally.prn"), "earlier listings\r\n");
+    }
+}
+
 // The screen written to a pipe whose reader has gone: the failure is told,
-// and the events are still written.
+// and the events are still written, ending with the status 1 it gives.
 TEST(SymtallyFaults, AScreenIntoAClosedPipeIsReportedAndTheEventsStillWritten) {
     SymtallyFolders f;
     writeFile(f.dir / "keys", toRunDialog + oneProgram);
@@ -142,7 +160,10 @@ TEST(SymtallyFaults, AScreenIntoAClosedPipeIsReportedAndTheEventsStillWritten) {
         "10:15:20' 2>err; echo \"status $?\" >status; } | true");
     EXPECT_EQ(readFile(f.dir / "status"), "status 1\n");
     EXPECT_EQ(readFile(f.dir / "err"), "symtally: cannot write standard output: Broken pipe\n");
-    EXPECT_TRUE(hasLine(readFile(f.dir / "events"), "exit 0"));
+    // The events tell the status the process ends with.
+    const std::string events = readFile(f.dir / "events");
+    EXPECT_TRUE(hasLine(events, "exit 1")) << events;
+    EXPECT_FALSE(hasLine(events, "exit 0")) << events;
     EXPECT_NE(readFile(f.dir / "out.prn"), "");
 }
 

@@ -1,0 +1,42 @@
+#include "dirmend/host_jobs.h"
+
+#include <memory>
+
+#include "dirmend/sector_transfer.h"
+#include "dirmend/undelete.h"
+#include "platform/new_file.h"
+
+namespace dirmend {
+
+namespace {
+
+constexpr int exitFound = 1;
+constexpr int exitUnusable = 2;
+
+// The whole diskette in the default drive, or nothing when it cannot be read
+// (the drives keep the reason).
+std::unique_ptr<DisketteImage> wholeDiskette(const platform::Diskettes& drives) {
+    auto image = std::make_unique<DisketteImage>();
+    if (!readDiskette(drives, drives.defaultDrive(), *image)) return nullptr;
+    return image;
+}
+
+}  // namespace
+
+JobOutcome undeleteToFile(const platform::Diskettes& drives, int index, const std::string& path) {
+    const std::unique_ptr<DisketteImage> image = wholeDiskette(drives);
+    if (!image) return {exitUnusable, {}};
+    Undeleted u = undeleteErased(*image, index);
+    JobOutcome outcome{u.unusable ? exitUnusable : u.whole ? 0 : exitFound, {}};
+    const std::string where = drives.image(drives.defaultDrive()) + ": ";
+    for (const std::string& note : u.notes) outcome.notes.push_back(where + note);
+    if (u.bytes) {
+        if (std::string why = platform::writeNewFile(path, *u.bytes); !why.empty()) {
+            outcome.notes.push_back(why);
+            outcome.status = exitUnusable;
+        }
+    }
+    return outcome;
+}
+
+}  // namespace dirmend
