@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "dirmend/disk_map.h"
 #include "dirmend/sector_transfer.h"
 #include "dirmend/undelete.h"
 #include "platform/new_file.h"
@@ -25,9 +26,9 @@ std::unique_ptr<DisketteImage> wholeDiskette(const platform::Diskettes& drives) 
 
 JobOutcome undeleteToFile(const platform::Diskettes& drives, int index, const std::string& path) {
     const std::unique_ptr<DisketteImage> image = wholeDiskette(drives);
-    if (!image) return {exitUnusable, {}};
+    if (!image) return {exitUnusable, {}, {}};
     Undeleted u = undeleteErased(*image, index);
-    JobOutcome outcome{u.unusable ? exitUnusable : u.whole ? 0 : exitFound, {}};
+    JobOutcome outcome{u.unusable ? exitUnusable : u.whole ? 0 : exitFound, {}, {}};
     const std::string where = drives.image(drives.defaultDrive()) + ": ";
     for (const std::string& note : u.notes) outcome.notes.push_back(where + note);
     if (u.bytes) {
@@ -37,6 +38,14 @@ JobOutcome undeleteToFile(const platform::Diskettes& drives, int index, const st
         }
     }
     return outcome;
+}
+
+JobOutcome mapAsText(const platform::Diskettes& drives) {
+    const std::unique_ptr<DisketteImage> image = wholeDiskette(drives);
+    if (!image) return {exitUnusable, {}, {}};
+    const DisketteMap map = mapDiskette(*image);
+    const std::string title = drives.image(drives.defaultDrive()) + ": one cell a sector, two tracks a row";
+    return {map.found ? exitFound : 0, {}, mapText(map, title)};
 }
 
 }  // namespace dirmend

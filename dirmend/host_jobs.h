@@ -12,11 +12,15 @@ namespace dirmend {
 struct JobOutcome {
     int status = 0;
     std::vector<std::string> notes;  // lines for standard error
+    std::string out;                 // for standard output
 };
 
 // --undelete N --to PATH: erased file `index` (0 to 63) into the new host
 // file PATH. 0 when the whole file came back, 1 when part of it or nothing
 // did, 2 when the image cannot be read.
 JobOutcome undeleteToFile(const platform::Diskettes& drives, int index, const std::string& path);
+
+// --map: the diskette drawn as text; the status that of --list.
+JobOutcome mapAsText(const platform::Diskettes& drives);
 
 }  // namespace dirmend

@@ -49,10 +49,14 @@ const char* const usage =
     "its first cluster, to the new host file PATH, exactly its size: zeros where\n"
     "its clusters are in use now (PARTIAL), nothing when its first one is (LOST).\n"
     "\n"
-    "Exit status of --list and --sectors: 0 nothing found, 1 something found (or\n"
-    "an empty slot), 2 the image cannot be read; of --undo: 0 undone, 1 not\n"
-    "undone (the reason is on standard error), 2 the image cannot be opened; of\n"
-    "--undelete: 0 GOOD, 1 PARTIAL or LOST, 2 the image or PATH unusable.\n"
+    "--map draws the diskette as text in 80 columns and 25 lines, a cell for each\n"
+    "sector, with the files' key, a legend and the counts.\n"
+    "\n"
+    "Exit status of --list, --sectors and --map: 0 nothing found, 1 something\n"
+    "found (or an empty slot), 2 the image cannot be read; of --undo: 0 undone,\n"
+    "1 not undone (the reason is on standard error), 2 the image cannot be\n"
+    "opened; of --undelete: 0 GOOD, 1 PARTIAL or LOST, 2 the image or PATH\n"
+    "unusable.\n"
     "\n"
     "scripts/make-example-disk.sh builds an example image to try every selection.\n";
 
@@ -76,6 +80,7 @@ platform::HostSpec dirmendSpec() {
         {"sectors", "N", "print the sector list of file N (1 to 64), then end"},
         {"undo", "", "put back the last change kept in IMAGE.undo, then end"},
         {"undelete", "N", "bring back erased file N (1 to 64) whole: with\n--to, into a host file"},
+        {"map", "", "draw the diskette as text, a cell for each sector,\nthen end (nothing written)"},
         {"to", "PATH", "with --undelete: the new host file (- is standard\noutput); the image is not written"},
     };
     return spec;
@@ -161,6 +166,7 @@ std::optional<std::string> badUndeleteOptions(const platform::HostOptions& optio
 
 int told(const dirmend::JobOutcome& outcome) {
     for (const std::string& note : outcome.notes) say(note);
+    if (!outcome.out.empty() && !printed(outcome.out)) return exitUnusable;
     return outcome.status;
 }
 
@@ -177,13 +183,13 @@ std::optional<int> beforeStart(platform::Diskettes& drives, const platform::Host
     drives.setDefaultDrive(options.defaultDrive);
 
     const int jobs = options.given("list") + options.given("sectors") + options.given("undo") +
-                     options.given("undelete");
+                     options.given("undelete") + options.given("map");
     if (jobs > 1) {
-        say("only one of --list, --sectors, --undo and --undelete at a time (see 'dirmend --help')");
+        say("only one of --list, --sectors, --undo, --undelete and --map at a time (see 'dirmend --help')");
         return exitUnusable;
     }
     if (jobs == 1 && (options.keys || options.screenFile || options.eventsFile || options.clock)) {
-        say("--list, --sectors, --undo and --undelete run without the screen: --keys, --screen, --events and --clock "
+        say("--list, --sectors, --undo, --undelete and --map run without the screen: --keys, --screen, --events and --clock "
             "do not go with them");
         return exitUnusable;
     }
@@ -206,6 +212,7 @@ std::optional<int> beforeStart(platform::Diskettes& drives, const platform::Host
         }
     }
     if (options.given("undo")) return undo(drives);
+    if (options.given("map")) return told(dirmend::mapAsText(drives));
     if (options.given("undelete"))
         return told(dirmend::undeleteToFile(drives, *fileNumber(*options.value("undelete")), *options.value("to")));
     if (jobs == 1) return printReport(drives, options);

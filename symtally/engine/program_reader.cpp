@@ -165,6 +165,14 @@ void foldAsBasicLoads(std::string& line) {
     }
 }
 
+void dropBlankBeforeTab(std::string& line) {
+    // BASIC drops the blank after a line number; LIST puts one back, but
+    // not before a tab.
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    if (digits > 0 && line.compare(digits, 2, " \t") == 0) line.erase(digits, 1);
+}
+
 bool ProgramReader::atEnd() { return pieceAt_ >= physical_.size() && peek() < 0; }
 
 int ProgramReader::readLine(std::string& line, std::size_t maxLength) {
@@ -186,6 +194,7 @@ int ProgramReader::readLine(std::string& line, std::size_t maxLength) {
             if (n < run) break;  // a line end
         }
         foldAsBasicLoads(physical_);
+        dropBlankBeforeTab(physical_);
         const int c = peek();
         if (c == '\r') {
             ++at_;

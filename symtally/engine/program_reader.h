@@ -29,6 +29,10 @@ namespace symtally {
 // stores them.
 void foldAsBasicLoads(std::string& line);
 
+// A line that begins with its number, a blank and a tab loses the blank,
+// as BASIC lists it.
+void dropBlankBeforeTab(std::string& line);
+
 class ProgramReader {
 public:
     // Reads from `file`, opened at its start; the file must stay open while

@@ -117,9 +117,19 @@ void SourceScanner::scan(ProgramReader& source, const std::string& beginningLine
         e_.scanned.note(number, numbered);
         host_.lineProgress(LineStage::processing, number);
 
-        // A line whose statement is REM or ' is a comment as a whole.
-        if (line_.compare(b, 3, "REM") == 0 || (b < line_.size() && line_[b] == '\'')) continue;
+        // A line whose statement is REM or ' is a comment as a whole. To
+        // BASIC, a name that begins with REM (REMARK) is no remark, and the
+        // check still finds the jumps of the line.
         lineNumber_ = number;
+        if (b < line_.size() && line_[b] == '\'') continue;
+        if (line_.compare(b, 3, "REM") == 0) {
+            if (e_.checkJumps && b + 3 < line_.size() && isNameCharacter(line_[b + 3])) {
+                listing_ = false;
+                scanCurrentLine(b);
+                listing_ = true;
+            }
+            continue;
+        }
         scanCurrentLine(b);
     }
     host_.progressEnd();
@@ -279,11 +289,17 @@ bool SourceScanner::reservedWord(const Candidate& word) {
     recordPending();
     switch (word.role) {
     case WordRole::data: {
-        // The data items are skipped up to the next statement.
-        std::size_t colon = line_.find(':', position_ - 1);
-        if (colon == std::string::npos) return false;
-        position_ = colon + 1;
-        return true;
+        // The data items are skipped up to the next statement: the next
+        // colon outside a string literal (a quoted item may hold one).
+        bool quoted = false;
+        for (std::size_t at = position_ - 1; at < line_.size(); ++at) {
+            if (line_[at] == '"') quoted = !quoted;
+            if (line_[at] == ':' && !quoted) {
+                position_ = at + 1;
+                return true;
+            }
+        }
+        return false;
     }
     case WordRole::rem:
         return false;
@@ -317,6 +333,10 @@ void SourceScanner::nameRule(char) {
 
 void SourceScanner::recordPending() {
     if (pendingSymbol_.empty()) return;
+    if (!listing_) {  // a line scanned for the check only
+        pendingSymbol_.clear();
+        return;
+    }
     std::string_view key;
     char padded[5];
     const auto first = static_cast<unsigned char>(pendingSymbol_[0]);

@@ -76,6 +76,7 @@ private:
     // The jump being read for the check: on after a reserved word that
     // names lines, through blanks, tabs and commas; its digits so far; and
     // whether a target 0 names no line (RESUME 0, ON ERROR GOTO 0).
+    bool listing_ = true;  // off: the line is scanned for its jumps only
     bool targetMode_ = false;
     std::string targetDigits_;
     bool zeroNamesNoLine_ = false;

@@ -1,15 +1,17 @@
-// A SYMTALLY test machine with the engine's own state beside it and the
-// program-wide fields that start-up and the title sequence would have set.
+// The cross-reference engine on its own for tests: its state, its test
+// host, and drives A: to D: as fresh folders for the files it reads. No
+// screen, keyboard, dialog or error trap: nothing of the shell.
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/drives.h"
+#include "platform/text_file.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/reserved_words.h"
-#include "symtally/shell/reserved_word_file.h"
-#include "symtally/shell/screen_engine_host.h"
-#include "tests/symtally/support/test_machine.h"
+#include "tests/symtally/engine/engine_test_host.h"
 
 namespace symtally::testing {
 
@@ -45,22 +47,33 @@ inline std::string referenceLine(const std::string& name, const std::vector<std:
     return line;
 }
 
-struct EngineMachine : TestMachine {
+struct EngineMachine {
+    EngineTestHost testHost;
     std::unique_ptr<EngineState> engine = std::make_unique<EngineState>();
-    ScreenEngineHost screenHost{s()};
+    test_support::ScratchFolder folder{"symtally-engine-drives"};
+    std::filesystem::path root = folder.path();
+    platform::Drives drives;
 
-    explicit EngineMachine(std::vector<platform::PrinterFault> faults = {}) : TestMachine(std::move(faults)) {
-        s().st.programTitle = "Cross Reference";
-        s().st.todayDate = "12/05/83";
-        s().st.formFeedText = "\f";
-        s().st.notFoundText = " File not Found on Drive A B C or D";
+    explicit EngineMachine(std::vector<platform::PrinterFault> faults = {}) : testHost(std::move(faults)) {
+        for (char d : std::string("ABCD")) {
+            std::filesystem::create_directories(root / std::string(1, d));
+            drives.map(d, (root / std::string(1, d)).string());
+        }
     }
     EngineState& e() { return *engine; }
-    // The engine's host as the interactive program gives it.
-    EngineHost& host() { return screenHost; }
-    void loadWords(const std::string& fileBytes = deliveredWords(), char drive = 'A') {
-        putFile(drive, "TALLYWDS.DAT", fileBytes);
-        LoadReservedWords(s(), e().words);
+    EngineTestHost& host() { return testHost; }
+    std::string printed() const { return testHost.printed(); }
+    // The latest progress text the engine reported.
+    const std::string& progress() const { return testHost.lastProgress; }
+    void putFile(char drive, const std::string& name, const std::string& bytes) {
+        writeFile(root / std::string(1, drive) / name, bytes);
+    }
+    // Loads the word list from `fileBytes`, as TALLYWDS.DAT on drive A:.
+    void loadWords(const std::string& fileBytes = deliveredWords()) {
+        putFile('A', "TALLYWDS.DAT", fileBytes);
+        platform::TextFileReader words;
+        if (words.open(drives, 'A', "TALLYWDS.DAT") != platform::fileError::none) throw EngineStopped{53, place::openWords};
+        readReservedWords(testHost, words, e().words);
     }
 };
 

@@ -5,7 +5,7 @@
 #include "platform/byte_file.h"
 #include "symtally/engine/reference_table.h"
 #include "symtally/engine/source_scanner.h"
-#include "symtally/shell/error_trap.h"
+#include "symtally/engine/program_reader.h"
 #include "tests/symtally/engine/engine_machine.h"
 
 namespace symtally::testing {
@@ -69,9 +69,10 @@ TEST(ReferenceTable, BoundsTheReferenceCellsOfAllKeys) {
     EXPECT_EQ(table->entry(0).references.size(), static_cast<std::size_t>(maxReferenceCells / 2 * 5));
 }
 
-// A program with more names than the table holds stops with the failure on
-// the screen instead of printing a listing that lacks some of them.
-TEST(ReferenceTable, AScanThatOverflowsTheTableReachesTheLastResort) {
+
+// A program with more names than the table holds is a failure for the host
+// at the 1,500th, instead of a listing that lacks some of them.
+TEST(ReferenceTable, AScanThatOverflowsTheTableIsAFailureForTheHost) {
     EngineMachine m;
     m.loadWords();
     std::string source;
@@ -84,12 +85,10 @@ TEST(ReferenceTable, AScanThatOverflowsTheTableReachesTheLastResort) {
     platform::ByteFileReader file;
     ASSERT_EQ(file.open(m.drives, 'A', "BIG.BAS"), 0);
     ProgramReader program(file);
-    EXPECT_THROW(SourceScanner(m.host(), m.e()).scan(program, "0", "65529"), platform::ProgramEnd);
+    EXPECT_THROW(SourceScanner(m.host(), m.e()).scan(program, "0", "65529"), EngineStopped);
     EXPECT_EQ(m.e().table.symbolCount, maxReferenceKeys);
-    bool shown = false;
-    for (int row = 1; row <= 25; ++row) shown = shown || m.row(row).starts_with("ERR=  7   ERL=  16 ");
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(m.pc.events().back(), "exit 1");
+    ASSERT_EQ(m.host().failures.size(), 1u);
+    EXPECT_EQ(m.host().failures[0], std::make_pair(failure::tableFull, place::addReference));
 }
 
 }  // namespace

@@ -56,10 +56,8 @@ TEST(Report, PrintsNineCellsALineAndCutsLongKeys) {
     };
     EXPECT_EQ(printedLines(m.printed()), expected);
     EXPECT_EQ(m.e().pageLines, 5);
-    // The screen shows the key being printed, cut the same way.
-    const std::string message = "  Printing Reference = ZABCDEFGHIJK";
-    ASSERT_EQ(message.size(), 35u);  // centred from column 23
-    EXPECT_EQ(m.row(11).substr(21, message.size() + 2), " " + message + " ");
+    // The progress names the key being printed, cut the same way.
+    EXPECT_EQ(m.progress(), "  Printing Reference = ZABCDEFGHIJK");
 }
 
 TEST(Report, BreaksPagesAfter40And45Lines) {

@@ -124,60 +124,30 @@ TEST(LoadReservedWords, SetsLetterStartFromTheFile) {
     }
 }
 
-TEST(LoadReservedWords, AnUnusableListStopsWithTheFailureShown) {
+
+
+
+// A list that cannot be used is a failure of the reading of the words
+// (place 5), which the host decides; the engine goes no further.
+TEST(LoadReservedWords, AnUnusableListIsAFailureForTheHost) {
     std::string twoHundred;
     for (int i = 0; i < 200; ++i) twoHundred += "W" + std::to_string(i) + ",";
-    const std::pair<std::string, std::string> cases[] = {
-        {"AND,OR\r\n", "ERR=  62   ERL=  5 "},               // ends before its terminator
-        {"AND\x1aOR,\\", "ERR=  62   ERL=  5 "},             // Ctrl-Z ends the file early
-        {"", "ERR=  62   ERL=  5 "},                         // an empty file
-        {twoHundred + "\\", "ERR=  62   ERL=  5 "},          // 200 words, no terminator among them
-        {"AND,,OR,\\", "ERR=  5   ERL=  5 "},               // an empty item
-        {"AND\r\n\r\nOR\r\n\\", "ERR=  5   ERL=  5 "},      // an empty line is an empty item
-        {"AND,or,\\", "ERR=  5   ERL=  5 "},                // not in capitals
-        {"AND,?,\\", "ERR=  5   ERL=  5 "},                 // not a letter at all
+    const std::pair<std::string, int> cases[] = {
+        {"AND,OR\r\n", 62},          // ends before its terminator
+        {"AND\x1aOR,\\", 62},        // Ctrl-Z ends the file early
+        {"", 62},                    // an empty file
+        {twoHundred + "\\", 62},     // 200 words, no terminator among them
+        {"AND,,OR,\\", 5},           // an empty item
+        {"AND\r\n\r\nOR\r\n\\", 5},  // an empty line is an empty item
+        {"AND,or,\\", 5},            // not in capitals
+        {"AND,?,\\", 5},             // not a letter at all
     };
-    for (const auto& [file, shown] : cases) {
+    for (const auto& [file, code] : cases) {
         EngineMachine m;
-        try {
-            m.loadWords(file);
-            ADD_FAILURE() << "loaded: " << file;
-        } catch (const platform::ProgramEnd& end) {
-            EXPECT_EQ(end.status, platform::Pc::stopStatus);
-        }
-        EXPECT_EQ(m.row(1).substr(0, shown.size()), shown) << file;
-        EXPECT_EQ(m.pc.events().back(), "exit 1");
+        EXPECT_THROW(m.loadWords(file), EngineStopped) << file;
+        ASSERT_EQ(m.host().failures.size(), 1u) << file;
+        EXPECT_EQ(m.host().failures[0], std::make_pair(code, place::readWords)) << file;
     }
-}
-
-TEST(LoadReservedWords, SearchesTheDrivesFromA) {
-    for (char drive : std::string("ABCD")) {
-        EngineMachine m;
-        m.s().st.dataDrive = "D:";  // where the options were found; the search starts again at A:
-        m.loadWords("GOTO\r\n\\", drive);
-        EXPECT_EQ(m.s().st.dataDrive, std::string(1, drive) + ":");
-        EXPECT_EQ(m.e().words.word(1), "GOTO");
-    }
-}
-
-TEST(LoadReservedWords, AFileOnNoDriveEndsWithTheAlert) {
-    EngineMachine m;
-    try {
-        LoadReservedWords(m.s(), m.e().words);
-        ADD_FAILURE() << "returned";
-    } catch (const platform::ProgramEnd& end) {
-        EXPECT_EQ(end.status, 1);
-    }
-    const std::string alert = "TALLYWDS.DAT File not Found on Drive A B C or D";
-    ASSERT_EQ(alert.size(), 47u);
-    EXPECT_EQ(m.row(24).substr(16, 47), alert);  // columns 17 to 63
-    EXPECT_EQ(m.pc.screen.cell(23, 16).attr, platform::TextScreen::reverse);
-    EXPECT_EQ(m.pc.screen.cell(23, 15).attr, platform::TextScreen::normal);
-    EXPECT_EQ(m.pc.screen.cursorRow(), 14);
-    EXPECT_EQ(m.pc.screen.cursorCol(), 0);
-    EXPECT_FALSE(m.pc.screen.cursorShown());
-    for (const std::string& event : m.pc.events()) EXPECT_NE(event.rfind("tone", 0), 0u) << "no tone is sounded";
-    EXPECT_EQ(m.pc.events().back(), "exit 1");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Input that is no BASIC at all and word lists of random bytes: the scanner
 // and the loader must get through without a crash or a read outside their
-// tables (run under the sanitizers), ending at worst in the error trap.
+// tables (run under the sanitizers), ending at worst in a failure for the host.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -23,7 +23,7 @@ std::string randomBytes(std::mt19937& rng, std::size_t size, const std::string& 
 }
 
 // Scans `source` over the whole line range; returns false when the program
-// was ended (the error trap's last resort).
+// was ended (a failure the host did not let it go on from).
 bool scanAll(EngineMachine& m, const std::string& source) {
     m.putFile('A', "X.BAS", source);
     platform::ByteFileReader file;
@@ -33,7 +33,7 @@ bool scanAll(EngineMachine& m, const std::string& source) {
     m.e().linesRead = 0;
     try {
         SourceScanner(m.host(), m.e()).scan(program, "-99999", "1E30");
-    } catch (const platform::ProgramEnd&) {
+    } catch (const EngineStopped&) {
         return false;
     }
     return true;
@@ -79,8 +79,8 @@ TEST(Robustness, WordListLoaderSurvivesRandomFiles) {
         try {
             m.loadWords(randomBytes(rng, size, round % 2 ? wordish : ""));
             ++loaded;
-        } catch (const platform::ProgramEnd& end) {
-            EXPECT_EQ(end.status, platform::Pc::stopStatus);
+        } catch (const EngineStopped& stop) {
+            EXPECT_EQ(stop.place, place::readWords);
             continue;
         }
         // A list that loaded keeps every search inside the table.

@@ -15,7 +15,7 @@ namespace {
 struct ScanResult {
     std::vector<std::string> keys;
     long linesRead = 0;
-    std::string row11;
+    std::string progress;  // the latest progress text
 };
 
 ScanResult scanSource(EngineMachine& m, const std::string& source, const std::string& beginning = "0    ",
@@ -29,7 +29,7 @@ ScanResult scanSource(EngineMachine& m, const std::string& source, const std::st
     scanner.recordedKeys = &result.keys;
     scanner.scan(program, beginning, ending);
     result.linesRead = m.e().linesRead;
-    result.row11 = m.row(11);
+    result.progress = m.progress();
     return result;
 }
 
@@ -43,6 +43,8 @@ TEST(SourceScanner, RecordsTheKeysOfEachKindOfLine) {
     const Case cases[] = {
         {"10 REM GOTO 100", {}},
         {"10 'GOTO 100", {}},
+        {"10 REMARK:GOTO 100", {}},
+        {"10 \tREM GOTO 100", {}},  // BASIC lists the line number right before the tab
         {"10 A=1:REM B", {"A"}},
         {"10 A=1 ' B", {"A"}},
         {"20 IF A THEN 100 ELSE 200", {"A", "  100", "  200"}},
@@ -57,6 +59,7 @@ TEST(SourceScanner, RecordsTheKeysOfEachKindOfLine) {
         {"95 PRINT \"ABC", {}},
         {"100 DATA 1,X,3:Y=2", {"Y"}},
         {"105 DATA 1,X,3", {}},
+        {"106 DATA \"A:B\",C:D=1", {"D"}},  // a quoted item may hold a colon
         {"110 DIM A$(10),B(5)", {"A$(", "B("}},
         {"120 DEF FNA(X)=X*2", {"FNA(", "X", "X"}},
         {"130 ERASE A,B:C=1", {"A(", "B(", "C"}},
@@ -150,7 +153,7 @@ TEST(SourceScanner, ScansOnlyTheRequestedRange) {
     auto r = scanSource(m, source, "20   ", "30   ");
     EXPECT_EQ(r.keys, (std::vector<std::string>{"B", "C"}));
     EXPECT_EQ(r.linesRead, 4);  // 10 read and passed over, 40 read and ends the scan
-    EXPECT_NE(r.row11.find("  Processing Line No.  30"), std::string::npos) << r.row11;
+    EXPECT_NE(r.progress.find("  Processing Line No.  30"), std::string::npos) << r.progress;
 
     EngineMachine below;
     below.loadWords();
@@ -163,7 +166,7 @@ TEST(SourceScanner, ScansOnlyTheRequestedRange) {
     r = scanSource(none, source, "100  ", "65529");
     EXPECT_TRUE(r.keys.empty());
     EXPECT_EQ(r.linesRead, 5);
-    EXPECT_NE(r.row11.find("  Reading Line No.  50"), std::string::npos) << r.row11;
+    EXPECT_NE(r.progress.find("  Reading Line No.  50"), std::string::npos) << r.progress;
 }
 
 TEST(SourceScanner, ReadsLinesAsTheFileGivesThem) {
@@ -242,6 +245,9 @@ TEST(SourceScanner, FindsEveryJumpTarget) {
         {"10 GOTO X:GOTO 20A:PRINT 30:X=GOTO50", {20}},
         {"10 PRINT \"GOTO 5\":REM GOTO 6", {}},
         {"10 DATA GOTO 5:GOTO 7 ' GOTO 8", {7}},
+        // A line the listing takes for a remark, but BASIC does not.
+        {"10 REMARK:GOTO 70", {70}},
+        {"10 REM:GOTO 70", {}},
     };
     for (const Case& c : cases) {
         EngineMachine m;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "symtally/shell/error_trap.h"
-#include "tests/symtally/engine/engine_machine.h"
+#include "tests/symtally/shell/engine_machine.h"
 
 namespace symtally::testing {
 namespace {
@@ -15,7 +15,7 @@ std::string screenText(const TestMachine& m) {
 }
 
 TEST(ErrorTrap, DriveSearchMovesFromAToD) {
-    EngineMachine m;
+    ShellEngineMachine m;
     for (int place : {place::openOptions, place::openWords}) {
         m.s().st.dataDrive = "A:";
         for (const char* next : {"B:", "C:", "D:"}) {
@@ -28,7 +28,7 @@ TEST(ErrorTrap, DriveSearchMovesFromAToD) {
 }
 
 TEST(ErrorTrap, OptionsFileOnNoDriveEndsWithTheAlert) {
-    EngineMachine m;
+    ShellEngineMachine m;
     m.s().st.dataDrive = "D:";
     m.pc.screen.moveCursor(3, 7);
     EXPECT_THROW(ErrorTrap(m.s(), failure::fileNotFound, place::openOptions), platform::ProgramEnd);
@@ -44,7 +44,7 @@ TEST(ErrorTrap, OptionsFileOnNoDriveEndsWithTheAlert) {
 }
 
 TEST(ErrorTrap, PrinterTimeOutsAtFormFeeds) {
-    EngineMachine m;
+    ShellEngineMachine m;
     EXPECT_EQ(ErrorTrap(m.s(), failure::deviceTimeOut, place::pageFormFeed), TrapDecision::skip);
     EXPECT_EQ(ErrorTrap(m.s(), failure::deviceTimeOut, place::formFeed), TrapDecision::skip);
     EXPECT_EQ(ErrorTrap(m.s(), failure::deviceTimeOut, place::finalFormFeed), TrapDecision::resume);
@@ -68,7 +68,7 @@ TEST(ErrorTrap, EverythingElseStopsWithCodeAndPlace) {
         {failure::tableFull, place::addReference, "ERR=  7   ERL=  16 "},
     };
     for (const Case& c : cases) {
-        EngineMachine m;
+        ShellEngineMachine m;
         m.s().st.dataDrive = "A:";
         m.pc.screen.moveCursor(4, 0);
         try {
@@ -85,7 +85,7 @@ TEST(ErrorTrap, EverythingElseStopsWithCodeAndPlace) {
 }
 
 TEST(ErrorTrap, LastResortNeverWritesOffTheRow) {
-    EngineMachine m;
+    ShellEngineMachine m;
     m.pc.screen.moveCursor(10, 78);  // where a progress message leaves it
     EXPECT_THROW(ErrorTrap(m.s(), 57, place::printTitleBlock), platform::ProgramEnd);
     EXPECT_EQ(m.row(12).substr(0, 19), "ERR=  57   ERL=  8 ");
@@ -93,7 +93,7 @@ TEST(ErrorTrap, LastResortNeverWritesOffTheRow) {
 }
 
 TEST(ErrorTrap, NotFoundNoticeIsPrintedForTheSourceProgram) {
-    EngineMachine m;
+    ShellEngineMachine m;
     EXPECT_EQ(ErrorTrap(m.s(), failure::fileNotFound, place::openSource, "PROG.BAS"), TrapDecision::nextEntry);
     const std::string bangs(79, '!');
     std::string expected;
@@ -106,7 +106,7 @@ TEST(ErrorTrap, NotFoundNoticeIsPrintedForTheSourceProgram) {
 }
 
 TEST(ErrorTrap, APrinterFailureDuringTheNoticeEndsTheProgram) {
-    EngineMachine m({{platform::PrinterFault::lineEnd, 21, 21}});
+    ShellEngineMachine m({{platform::PrinterFault::lineEnd, 21, 21}});
     EXPECT_THROW(ErrorTrap(m.s(), failure::fileNotFound, place::openSource, "PROG.BAS"), platform::ProgramEnd);
     EXPECT_NE(screenText(m).find("ERR=  24   ERL=  17 "), std::string::npos);
     EXPECT_EQ(m.pc.events(), (std::vector<std::string>{"stop", "exit 1"}));

@@ -6,7 +6,7 @@
 
 #include "symtally/shell/run_sequence.h"
 #include "tests/support/golden.h"
-#include "tests/symtally/engine/engine_machine.h"
+#include "tests/symtally/shell/engine_machine.h"
 
 namespace symtally::testing {
 namespace {
@@ -20,7 +20,7 @@ struct RunOutcome {
 
 // Runs the list (names with their ranges) on drive B: and returns how the
 // program ended and what it printed. The word list is on drive A:.
-RunOutcome runList(EngineMachine& m, const std::vector<RunEntry>& entries) {
+RunOutcome runList(ShellEngineMachine& m, const std::vector<RunEntry>& entries) {
     m.putFile('A', "TALLYWDS.DAT", deliveredWords());
     RunList list{};
     for (std::size_t i = 0; i < entries.size(); ++i) list[i + 1] = entries[i];
@@ -53,7 +53,7 @@ std::size_t count(const std::string& text, const std::string& piece) {
 // The whole print file of a realistic program, listed once in full and
 // once for a range of its lines, checked by hand and kept.
 TEST(RunSequence, PrintsTheLedgerAsKept) {
-    EngineMachine m;
+    ShellEngineMachine m;
     m.putFile('B', "LEDGER.BAS", ledgerSource());
     RunOutcome run = runList(m, {{"LEDGER.BAS", "1    ", "65529"}, {"LEDGER.BAS", "400  ", "820  "}});
     EXPECT_EQ(run.status, 0);
@@ -63,7 +63,7 @@ TEST(RunSequence, PrintsTheLedgerAsKept) {
 }
 
 TEST(RunSequence, MissingProgramsGetNoticesAndTheRunGoesOn) {
-    EngineMachine m;
+    ShellEngineMachine m;
     m.putFile('B', "GOOD.BAS", "10 A=1\r\n");
     RunOutcome run = runList(m, {{"MISS1.BAS", "1    ", "65529"}, {"GOOD.BAS", "1    ", "65529"}, {"MISS2.BAS", "1    ", "65529"}});
     EXPECT_EQ(run.status, 0);
@@ -87,7 +87,7 @@ std::string fortyOneNames() {
 }
 
 TEST(RunSequence, AFormFeedThatTimesOutAtPage2IsLostAlone) {
-    EngineMachine m({{platform::PrinterFault::formFeed, 1, 1}});
+    ShellEngineMachine m({{platform::PrinterFault::formFeed, 1, 1}});
     m.putFile('B', "P.BAS", fortyOneNames());
     RunOutcome run = runList(m, {{"P.BAS", "1    ", "65529"}});
     EXPECT_EQ(run.status, 0);
@@ -103,7 +103,7 @@ TEST(RunSequence, AFormFeedThatTimesOutAtPage2IsLostAlone) {
 }
 
 TEST(RunSequence, TheFinalFormFeedIsSentUntilThePrinterTakesIt) {
-    EngineMachine m({{platform::PrinterFault::formFeed, 2, 4}});
+    ShellEngineMachine m({{platform::PrinterFault::formFeed, 2, 4}});
     m.putFile('B', "P.BAS", "10 A=1\r\n");
     RunOutcome run = runList(m, {{"P.BAS", "1    ", "65529"}});
     EXPECT_EQ(run.status, 0);
@@ -112,7 +112,7 @@ TEST(RunSequence, TheFinalFormFeedIsSentUntilThePrinterTakesIt) {
 }
 
 TEST(RunSequence, AFormFeedThatTimesOutBetweenProgramsIsSkipped) {
-    EngineMachine m({{platform::PrinterFault::formFeed, 1, 1}});
+    ShellEngineMachine m({{platform::PrinterFault::formFeed, 1, 1}});
     m.putFile('B', "P.BAS", "10 A=1\r\n");
     RunOutcome run = runList(m, {{"P.BAS", "1    ", "65529"}});
     EXPECT_EQ(run.status, 0);
@@ -122,7 +122,7 @@ TEST(RunSequence, AFormFeedThatTimesOutBetweenProgramsIsSkipped) {
 
 TEST(RunSequence, ATimeOutOnAListingLineStopsTheProgram) {
     // Nine lines of title block and two of column header come first.
-    EngineMachine m({{platform::PrinterFault::lineEnd, 12, 12}});
+    ShellEngineMachine m({{platform::PrinterFault::lineEnd, 12, 12}});
     m.putFile('B', "P.BAS", "10 A=1\r\n20 B=2\r\n");
     RunOutcome run = runList(m, {{"P.BAS", "1    ", "65529"}});
     EXPECT_EQ(run.status, platform::Pc::stopStatus);
@@ -134,7 +134,7 @@ TEST(RunSequence, ATimeOutOnAListingLineStopsTheProgram) {
 }
 
 TEST(RunSequence, APrintFileThatCannotBeWrittenStopsTheProgram) {
-    EngineMachine m;
+    ShellEngineMachine m;
     std::filesystem::create_directories(m.root / "print.prn");  // a folder where the print file should be
     m.putFile('B', "P.BAS", "10 A=1\r\n");
     RunOutcome run = runList(m, {{"P.BAS", "1    ", "65529"}});
@@ -145,7 +145,7 @@ TEST(RunSequence, APrintFileThatCannotBeWrittenStopsTheProgram) {
 }
 
 TEST(RunSequence, AnEmptyListPrintsOnlyTheLastFormFeed) {
-    EngineMachine m;
+    ShellEngineMachine m;
     RunOutcome run = runList(m, {});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.printed, "\f");
