@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "symtally/engine/tokenized_program.h"
+#include "basic/tokenized_program.h"
 
 namespace {
 
-void check(const symtally::TokenizedListing& listing) {
+void check(const basic::TokenizedListing& listing) {
     int lines = 0;
     std::size_t from = 0;
     for (std::size_t end; (end = listing.text.find("\r\n", from)) != std::string::npos; from = end + 2) {
@@ -27,17 +27,17 @@ void check(const symtally::TokenizedListing& listing) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string file(1, static_cast<char>(symtally::binaryProgramMark));
+    std::string file(1, static_cast<char>(basic::binaryProgramMark));
     file.append(reinterpret_cast<const char*>(data), size);
-    check(symtally::listTokenizedProgram(file));
+    check(basic::listTokenizedProgram(file));
 
-    file[0] = static_cast<char>(symtally::protectedProgramMark);
-    symtally::decipherProtectedProgram(file);
-    check(symtally::listTokenizedProgram(file));
+    file[0] = static_cast<char>(basic::protectedProgramMark);
+    basic::decipherProtectedProgram(file);
+    check(basic::listTokenizedProgram(file));
 
     if (size >= 8) {
-        (void)symtally::textOfSingle(data);
-        (void)symtally::textOfDouble(data);
+        (void)basic::textOfSingle(data);
+        (void)basic::textOfDouble(data);
     }
     return 0;
 }

@@ -127,14 +127,14 @@ std::optional<std::string> Drives::existing(char letter, std::string_view name) 
     return std::nullopt;
 }
 
-std::optional<std::string> Drives::forWriting(char letter, std::string_view name) const {
+std::optional<std::string> Drives::forWriting(char letter, std::string_view name, bool asGiven) const {
     const std::string dir = folder(letter);
     if (dir.empty() || !validName(name)) return std::nullopt;
     name = dosName(name);
     const auto found = matchingEntries(dir, name);
     if (!found.empty()) return (fs::path(dir) / found.front()).string();
     std::string upper(name);
-    std::transform(upper.begin(), upper.end(), upper.begin(), upperAscii);
+    if (!asGiven) std::transform(upper.begin(), upper.end(), upper.begin(), upperAscii);
     return (fs::path(dir) / upper).string();
 }
 

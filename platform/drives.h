@@ -39,8 +39,9 @@ public:
     std::optional<std::string> existing(char letter, std::string_view dosName) const;
     // The host path under which a file of that name is to be written: the
     // existing file's own host name when there is one, otherwise the name in
-    // capitals. Nothing when the drive is not mapped or the name is invalid.
-    std::optional<std::string> forWriting(char letter, std::string_view dosName) const;
+    // capitals (or as it stands, `asGiven`). Nothing when the drive is not
+    // mapped or the name is invalid.
+    std::optional<std::string> forWriting(char letter, std::string_view dosName, bool asGiven = false) const;
 
     // A program that DOS starts by a name without extension: the file of
     // that name, or of that name with ".EXE", that the host can execute (a

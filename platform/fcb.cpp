@@ -87,6 +87,7 @@ FcbParse parseFcbName(std::string_view text, const Drives& drives) {
 // ---- names on the drives ------------------------------------------------------
 
 std::string FcbServices::dosName(const FcbName& name) {
+    if (!name.hostName.empty()) return Drives::validName(name.hostName) ? name.hostName : std::string();
     auto trimmed = [](const auto& field) {
         std::string text(field.begin(), field.end());
         text.erase(text.find_last_not_of(' ') + 1);
@@ -209,23 +210,35 @@ char FcbServices::driveLetter(int drive) const {
     return 0;
 }
 
-std::optional<FcbFile> FcbServices::open(const FcbName& name) const {
+std::optional<FcbFile> FcbServices::open(const FcbName& name, std::string* reason) const {
+    auto fails = [&](int error) -> std::optional<FcbFile> {
+        if (reason) *reason = std::strerror(error);
+        return std::nullopt;
+    };
     char letter = driveLetter(name.drive);
     std::string dos = dosName(name);
-    if (letter == 0 || dos.empty()) return std::nullopt;
+    if (letter == 0 || dos.empty()) return fails(ENOENT);
     std::optional<std::string> path = drives_.existing(letter, dos);
-    if (!path) return std::nullopt;
+    if (!path) return fails(ENOENT);
     int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return fails(errno);
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
         ::close(fd);
-        return std::nullopt;
+        return fails(S_ISREG(info.st_mode) ? error : ENOENT);
     }
     constexpr auto largest = std::numeric_limits<std::uint32_t>::max();
     auto size = static_cast<std::uint64_t>(info.st_size);
     return FcbFile(fd, size > largest ? largest : static_cast<std::uint32_t>(size), identityOf(info),
                    displayName(*path));
+}
+
+std::string FcbServices::shownName(int drive, std::string_view name) const {
+    const char letter = driveLetter(drive);
+    const std::string folder = letter != 0 ? drives_.folder(letter) : std::string();
+    if (folder.empty()) return letter != 0 ? std::string(1, letter) + ":" + std::string(name) : std::string(name);
+    return displayName(fs::path(folder) / name);
 }
 
 bool FcbServices::search(const FcbName& name) const {
@@ -239,7 +252,7 @@ FcbServices::Target FcbServices::target(const FcbName& name, std::optional<FileI
     char letter = driveLetter(name.drive);
     std::string dos = dosName(name);
     std::optional<std::string> path;
-    if (letter != 0 && !dos.empty()) path = drives_.forWriting(letter, dos);
+    if (letter != 0 && !dos.empty()) path = drives_.forWriting(letter, dos, !name.hostName.empty());
     if (!path) {
         t.refusal = refused(FileFault::other, "no file can have this name", dos);
         return t;
@@ -247,8 +260,18 @@ FcbServices::Target FcbServices::target(const FcbName& name, std::optional<FileI
     t.path = *path;
     const std::string shown = displayName(*path);
     struct stat info {};
+    // Every file is made in its folder beside its place, so a folder that
+    // takes no new file stops it before anything is asked.
+    auto folderWritable = [&t, &shown](const fs::path& file) {
+        const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            t.refusal = refused(faultOf(errno), std::strerror(errno), shown);
+        return t.refusal.fault == FileFault::none;
+    };
     if (::lstat(path->c_str(), &info) != 0) {
         if (errno != ENOENT) t.refusal = refused(faultOf(errno), std::strerror(errno), shown);
+        else
+            folderWritable(*path);
         return t;
     }
     if (S_ISLNK(info.st_mode)) {
@@ -291,12 +314,16 @@ FcbServices::Target FcbServices::target(const FcbName& name, std::optional<FileI
     } else if (::access(t.path.c_str(), W_OK) != 0) {
         t.refusal = refused(errno == EROFS ? FileFault::writeProtected : FileFault::readOnly,
                             std::string("the file cannot be changed: ") + std::strerror(errno), shown);
+    } else {
+        folderWritable(t.path);
     }
     return t;
 }
 
 FcbCreate FcbServices::checkCreate(const FcbName& name, std::optional<FileIdentity> keep) const {
-    return target(name, keep).refusal;
+    Target t = target(name, keep);
+    if (t.refusal.fault == FileFault::none) t.refusal.hostName = displayName(t.path);
+    return std::move(t.refusal);
 }
 
 FcbCreate FcbServices::create(const FcbName& name, std::optional<FileIdentity> keep) const {
@@ -308,40 +335,55 @@ FcbCreate FcbServices::create(const FcbName& name, std::optional<FileIdentity> k
     // write to a full diskette does, rather than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    // The new file is built as a hidden temporary file beside its place.
+    struct stat old {};
+    if (t.exists && ::stat(t.path.c_str(), &old) != 0)
+        return refused(faultOf(errno), std::strerror(errno), result.hostName);
+    const fs::path target(t.path);
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> temp(pattern.begin(), pattern.end());
+    temp.push_back('\0');
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return refused(faultOf(errno), std::strerror(errno), result.hostName);
     if (t.exists) {
-        // The new file is built as a hidden temporary file beside the old.
-        struct stat old {};
-        if (::stat(t.path.c_str(), &old) != 0) return refused(faultOf(errno), std::strerror(errno), result.hostName);
-        const fs::path target(t.path);
-        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        std::vector<char> temp(pattern.begin(), pattern.end());
-        temp.push_back('\0');
-        int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0) return refused(faultOf(errno), std::strerror(errno), result.hostName);
-        // The replacement keeps the old file's owner (where the host allows)
+        // A replacement keeps the old file's owner (where the host allows)
         // and permission bits.
         [[maybe_unused]] int owned = ::fchown(fd, old.st_uid, old.st_gid);
         ::fchmod(fd, old.st_mode & 07777);
-        result.file = FcbFile::replacement(fd, std::string(temp.data()), t.path, result.hostName);
-        return result;
+    } else {
+        // A new file gets the permissions a file made by name would get.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
     }
-    int fd = ::open(t.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return refused(faultOf(errno), std::strerror(errno), result.hostName);
-    struct stat info {};
-    ::fstat(fd, &info);
-    result.file = FcbFile(fd, 0, identityOf(info), result.hostName);
+    result.file = FcbFile::replacement(fd, std::string(temp.data()), t.path, result.hostName, !t.exists);
     return result;
 }
 
 // ---- an open file --------------------------------------------------------------
 
-FcbFile FcbFile::replacement(int fd, std::string temp, std::string target, std::string hostName) {
+namespace {
+
+// Gives the file `temp` the name `target`, which must not exist yet.
+bool placeNew(const std::string& temp, const std::string& target) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // A file system that cannot rename so: a second link, then the first goes.
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(temp.c_str(), target.c_str()) != 0) return false;
+    ::unlink(temp.c_str());
+    return true;
+}
+
+}  // namespace
+
+FcbFile FcbFile::replacement(int fd, std::string temp, std::string target, std::string hostName, bool fresh) {
     struct stat info {};
     ::fstat(fd, &info);
     FcbFile file(fd, 0, identityOf(info), std::move(hostName));
     file.tempSlot_ = registerTemporary(temp);
     file.temp_ = std::move(temp);
     file.target_ = std::move(target);
+    file.fresh_ = fresh;
     return file;
 }
 
@@ -357,6 +399,7 @@ FcbFile& FcbFile::operator=(FcbFile&& other) noexcept {
         temp_ = std::move(other.temp_);
         target_ = std::move(other.target_);
         tempSlot_ = other.tempSlot_;
+        fresh_ = other.fresh_;
         writeFailed_ = other.writeFailed_;
         fault_ = other.fault_;
         failure_ = std::move(other.failure_);
@@ -450,12 +493,18 @@ bool FcbFile::close() {
         return false;
     }
 
-    // A replacement: into the old file's place only when it is whole.
+    // A replacement goes into the old file's place only when it is whole;
+    // a new file takes its name with what was written, but never over a
+    // file that another program made meanwhile.
     bool kept = !writeFailed_;
     if (kept && ::fsync(fd) != 0) kept = false, failed(errno);
     if (::close(fd) != 0 && kept) kept = false, failed(errno);
-    if (kept && ::rename(temp_.c_str(), target_.c_str()) != 0) kept = false, failed(errno);
-    if (!kept) ::unlink(temp_.c_str());
+    bool placed = kept || fresh_;
+    if (placed && (fresh_ ? !placeNew(temp_, target_) : ::rename(temp_.c_str(), target_.c_str()) != 0)) {
+        if (kept) failed(errno);
+        kept = placed = false;
+    }
+    if (!placed) ::unlink(temp_.c_str());
     forgetTemporary();
     return kept;
 }

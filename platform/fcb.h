@@ -22,6 +22,11 @@ struct FcbName {
     int drive = 0;  // 0 the default drive, 1 A:, 2 B:, 3 C:, 4 D:
     std::array<char, 8> name{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     std::array<char, 3> extension{' ', ' ', ' '};
+    // A host file's own name, for a name that the 8 and 3 characters cannot
+    // hold whole (a long name given on the host's command line); empty for
+    // a DOS name. When set, it alone names the file, and a file it makes is
+    // made under this name as it stands.
+    std::string hostName;
 
     bool nameBlank() const;
     bool extensionBlank() const;
@@ -124,7 +129,7 @@ private:
     friend class FcbServices;
     // A file written beside `target` as the hidden file `temp`, which takes
     // the target's place only when closed whole.
-    static FcbFile replacement(int fd, std::string temp, std::string target, std::string hostName);
+    static FcbFile replacement(int fd, std::string temp, std::string target, std::string hostName, bool fresh);
     void failed(int error);
     void forgetTemporary();
     // The end of the file's life: what the destructor does.
@@ -136,6 +141,9 @@ private:
     std::string hostName_;
     std::string temp_, target_;
     int tempSlot_ = -1;  // its place in the list of files to remove at a fatal signal
+    bool fresh_ = false;  // no file of the target's name existed: it takes
+                          // that name even after a failed write, and never
+                          // over a file made meanwhile
     bool writeFailed_ = false;
     FileFault fault_ = FileFault::none;
     std::string failure_;
@@ -155,25 +163,32 @@ public:
         : drives_(drives), defaultDrive_(defaultDrive) {}
 
     FcbParse parseName(std::string_view text) const { return parseFcbName(text, drives_); }
-    // Opens an existing file for reading; nothing when it is not found.
-    std::optional<FcbFile> open(const FcbName& name) const;
+    // Opens an existing file for reading; nothing when it is not found or
+    // cannot be read, with the host's reason in `reason` when given.
+    std::optional<FcbFile> open(const FcbName& name, std::string* reason = nullptr) const;
     // Whether a file of that name exists.
     bool search(const FcbName& name) const;
 
     // Whether a file of that name may be made, `keep` (the file being read)
     // never being replaced: the fault that stops it, found before anything
-    // is made (sameFile, readOnly, notAFile), or none.
+    // is made (sameFile, readOnly, notAFile, or writeProtected for a file or
+    // a folder that takes no change), or none.
     FcbCreate checkCreate(const FcbName& name, std::optional<FileIdentity> keep = {}) const;
-    // Creates the file, emptying an existing one, after the same checks. An
-    // existing file is not emptied at once: the new one is written beside
-    // it and replaces it, with its permission bits, when it is closed whole,
-    // so a diskette that fills up never costs the user the old file. Nothing
-    // outside the drive's folder is ever made or changed.
+    // Creates the file, emptying an existing one, after the same checks. The
+    // file is written beside under a hidden name and takes its own name
+    // when closed. An existing file is replaced, with its permission bits,
+    // only when the new one is whole, so a diskette that fills up never
+    // costs the user the old file; a new file appears with what was
+    // written. A program ended before the close leaves no file of that name
+    // at all. Nothing outside the drive's folder is ever made or changed.
     FcbCreate create(const FcbName& name, std::optional<FileIdentity> keep = {}) const;
 
-    // The DOS form of a name, "NAME.EXT" ("NAME" without an extension);
-    // empty when the name cannot name a file.
+    // The DOS form of a name, "NAME.EXT" ("NAME" without an extension), or
+    // its host name; empty when the name cannot name a file.
     static std::string dosName(const FcbName& name);
+    // A file name of the drive as the user knows it on the host: the name
+    // alone when the drive is the current folder, otherwise with its path.
+    std::string shownName(int drive, std::string_view name) const;
 
 private:
     // The letter of the drive, or 0 when the number names none.

@@ -17,11 +17,30 @@ enum class Outcome {
                // for BASIC
 };
 
+// How the question before an existing output file is replaced is answered.
+enum class Overwrite {
+    ask,  // on the console
+    yes,  // yes, without asking (--yes)
+};
+
+// What the command line chose for a run.
+struct Choices {
+    Numbering numbering;
+    Overwrite overwrite = Overwrite::ask;
+    // The name is a host path's last part (the path held a "/"): it names
+    // that host file whole, and a new output takes the name's own stem.
+    bool hostPath = false;
+};
+
 // Runs TAGN once: obtains the input file name (from `argument`, the first
 // command-line parameter, or from the keyboard), checks and loads the source,
 // runs pass 1, creates the output file, runs pass 2 and reports. Every end
-// is an ordinary return.
+// is an ordinary return; every failed one leaves a line on the error stream.
+//
+// A name on the command line that DOS's 8 and 3 characters cannot hold
+// (invaders2.tgs) names that host file whole, and the output is the file
+// beside it of the same stem and the extension BAS (invaders2.BAS).
 Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
-                std::optional<std::string_view> argument, Numbering numbering = {});
+                std::optional<std::string_view> argument, const Choices& choices = {});
 
 }  // namespace tagn

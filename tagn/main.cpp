@@ -59,11 +59,14 @@ int main(int argc, char** argv) {
         {"step", "M", "how much each line's number exceeds the one before,\n"
                       "1 to 65529 (default 10); the last number may not\n"
                       "pass 65529"},
+        {"yes", "", "answer yes when an existing output file would be\n"
+                    "replaced (no other question)"},
     };
 
     return platform::runConsoleHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
-        tagn::Numbering numbering;
-        for (auto [name, field] : {std::pair{"start", &numbering.start}, std::pair{"step", &numbering.step}}) {
+        tagn::Choices choices;
+        for (auto [name, field] :
+             {std::pair{"start", &choices.numbering.start}, std::pair{"step", &choices.numbering.step}}) {
             if (std::optional<std::string> text = options.value(name)) {
                 std::optional<std::uint32_t> value = lineNumberValue(*text);
                 if (!value) {
@@ -86,11 +89,13 @@ int main(int argc, char** argv) {
             const std::size_t slash = argument->rfind('/');
             drives.map(options.defaultDrive, slash == 0 ? "/" : argument->substr(0, slash));
             argument = argument->substr(slash + 1);
+            choices.hostPath = true;
         }
         platform::FcbServices files(drives, options.defaultDrive);
 
         std::unique_ptr<platform::Console> console = platform::standardConsole();
-        const tagn::Outcome outcome = tagn::RunTagn(*console, files, argument, numbering);
+        if (options.given("yes")) choices.overwrite = tagn::Overwrite::yes;
+        const tagn::Outcome outcome = tagn::RunTagn(*console, files, argument, choices);
         pc.exit(outcome == tagn::Outcome::done ? 0 : 1);
     });
 }

@@ -6,22 +6,22 @@
 
 namespace tagn {
 
-bool ProceedQuestion(platform::Console& console) {
-    bool answer = true;
+Answer ProceedQuestion(platform::Console& console) {
+    Answer answer = Answer::yes;
     for (;;) {
         ShowMessage(console, Message::question);
         std::optional<unsigned char> key = console.readKey();
         if (!key) {
-            answer = false;
+            answer = Answer::noInput;
             break;
         }
         if (*key == 'Y' || *key == 'y') break;
         if (*key == 'N' || *key == 'n') {
-            answer = false;
+            answer = Answer::no;
             break;
         }
         if (*key == 0 && !console.readKey()) {  // an extended key: its code follows
-            answer = false;
+            answer = Answer::noInput;
             break;
         }
     }

@@ -4,8 +4,12 @@
 
 namespace tagn {
 
-// True for y or Y, false for n or N. The end of the console's input counts as
-// the answer n.
-bool ProceedQuestion(platform::Console& console);
+enum class Answer {
+    yes,      // y or Y
+    no,       // n or N
+    noInput,  // the console's input ended first: taken as n
+};
+
+Answer ProceedQuestion(platform::Console& console);
 
 }  // namespace tagn

@@ -1,11 +1,12 @@
 #include "tagn/substitution_pass.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <array>
 
 #include "tagn/byte_search.h"
 #include "tagn/line_reader.h"
@@ -33,7 +34,7 @@ void PutNumber(OutputBlocks& output, std::uint32_t number) {
 // the first entry that holds it, as a search from the first entry finds it.
 class LabelIndex {
 public:
-    LabelIndex(const LabelTable& table, std::size_t count) : table_(table) {
+    LabelIndex(const LabelTable& table, std::size_t count) : table_(table), count_(count) {
         slots_.fill(empty);
         for (std::size_t i = 0; i < count; ++i) {
             std::size_t slot = hash(table[i].label);
@@ -48,6 +49,17 @@ public:
         return nullptr;
     }
 
+    // The first entry whose label equals `label` but for the case of its
+    // letters, or nothing.
+    const LabelEntry* differingInCase(const LabelField& label) const {
+        auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c; };
+        for (std::size_t i = 0; i < count_; ++i)
+            if (std::equal(label.begin(), label.end(), table_[i].label.begin(),
+                           [&](std::uint8_t a, std::uint8_t b) { return upper(a) == upper(b); }))
+                return &table_[i];
+        return nullptr;
+    }
+
 private:
     static constexpr std::size_t slotCount = 2 * labelTableSize;
     static constexpr std::uint16_t empty = 0xFFFF;
@@ -59,6 +71,7 @@ private:
         return static_cast<std::size_t>((h ^ (h >> 29)) % slotCount);
     }
     const LabelTable& table_;
+    std::size_t count_;
     std::array<std::uint16_t, slotCount> slots_{};
 };
 
@@ -73,12 +86,21 @@ public:
     // Puts the output of one source line, without its line end. False when
     // an earlier line could not be written: the pass is over.
     bool scanLine(const SourceLine& line);
+    // The first byte other than a blank that the line's output holds after
+    // its number, or 0 when it holds nothing else.
+    std::uint8_t firstContent() const { return firstContent_; }
 
 private:
     void copy(std::uint8_t c) {
         output_.put(c);
+        noteContent(&c, 1);
         lineStarted_ = true;
         ++position_;
+    }
+    // Notes the first byte other than a blank that the line's output holds.
+    void noteContent(const std::uint8_t* from, std::size_t length) {
+        for (std::size_t i = 0; firstContent_ == 0 && i < length; ++i)
+            if (from[i] != ' ' && from[i] != '\t') firstContent_ = from[i];
     }
     // Copies the bytes from the scan position up to the first of `Stops`
     // (or the line end); they hold nothing else of interest to the scan.
@@ -88,10 +110,12 @@ private:
         const std::size_t end =
             static_cast<std::size_t>(FindFirstOf<Stops...>(from + position_ + 1, from + line.length) - from);
         output_.putSource(from + position_, end - position_);
+        noteContent(from + position_, end - position_);
         lineStarted_ = true;
         position_ = end;
     }
     bool labelRules(std::uint8_t c);
+    bool gluedReference();
     bool lookUp();
     // Before anything is shown about this line: the lines before it go to
     // the file first, so that a diskette that fills up stops the pass where
@@ -117,6 +141,7 @@ private:
     LabelField label_ = BlankLabel();
     std::size_t labelLength_ = 0;
     std::size_t labelStart_ = 0;  // where the reference being collected began
+    std::uint8_t firstContent_ = 0;
 };
 
 bool Substitution::scanLine(const SourceLine& line) {
@@ -127,6 +152,7 @@ bool Substitution::scanLine(const SourceLine& line) {
     collecting_ = false;
     skipping_ = false;
     position_ = 0;
+    firstContent_ = 0;
     while (position_ < line.length) {
         const std::uint8_t c = SourceByte(image_, line.start + position_);
         if (collecting_ || skipping_) {
@@ -140,6 +166,7 @@ bool Substitution::scanLine(const SourceLine& line) {
         } else if (c == '!') {
             const std::uint8_t before = position_ > 0 ? SourceByte(image_, line.start + position_ - 1) : ' ';
             if (lineStarted_ && before != ' ' && before != ',') {
+                if (!gluedReference()) return false;
                 copy(c);  // a type suffix such as X!
             } else if (!statementBegun_) {
                 statementBegun_ = true;  // a definition: dropped with its label
@@ -165,6 +192,46 @@ bool Substitution::scanLine(const SourceLine& line) {
     // The line end ends a label as a terminator does.
     skipping_ = false;
     return !collecting_ || lookUp();
+}
+
+// A "!" right after a word is copied as it stands, as the type suffix of a
+// name. After a keyword that a line number follows, it was meant as a
+// reference that BASIC then cannot read: that is reported (outside strings
+// and remarks). False when an earlier line could not be written.
+bool Substitution::gluedReference() {
+    static constexpr std::string_view keywords[] = {"THEN", "ELSE", "GOSUB", "GOTO", "RESTORE", "RESUME", "RUN"};
+    const std::uint8_t* text = image_.data() + line_->start;
+    auto letter = [](std::uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    auto upper = [](std::uint8_t c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); };
+    std::size_t word = position_;
+    while (word > 0 && letter(text[word - 1])) --word;
+    std::string_view found;
+    for (std::string_view keyword : keywords)
+        if (position_ - word == keyword.size() && std::equal(keyword.begin(), keyword.end(), text + word,
+                                                             [&](char k, std::uint8_t c) { return k == upper(c); }))
+            found = keyword;
+    if (found.empty()) return true;
+    // The label that follows; nothing that could be one, nothing to report.
+    std::size_t end = position_ + 1;
+    while (end < line_->length && !IsLabelTerminator(SourceByte(image_, line_->start + end))) ++end;
+    if (end == position_ + 1) return true;
+    // In a remark it is only text.
+    bool quoted = false;
+    for (std::size_t i = 0; i < word; ++i) {
+        if (text[i] == '"') quoted = !quoted;
+        if (quoted) continue;
+        if (text[i] == '\'') return true;
+        if (i + 3 <= word && (i == 0 || !letter(text[i - 1])) && upper(text[i]) == 'R' && upper(text[i + 1]) == 'E' &&
+            upper(text[i + 2]) == 'M')
+            return true;
+    }
+    if (!settle()) return false;
+    ReportProblem(console_, state_, line_->fileLine,
+                  "label reference " + std::string(reinterpret_cast<const char*>(text + position_), end - position_) +
+                      " right after " + std::string(reinterpret_cast<const char*>(text + word), position_ - word) +
+                      " is not replaced (put a blank before it)",
+                  Problem::fault);
+    return true;
 }
 
 bool Substitution::labelRules(std::uint8_t c) {
@@ -203,6 +270,7 @@ bool Substitution::lookUp() {
     collecting_ = false;
     if (const LabelEntry* entry = index_.find(label_)) {
         PutNumber(output_, state_.numbering.lineNumber(entry->lineIndex));
+        if (firstContent_ == 0) firstContent_ = '0';
         ++state_.substitutionCount;
         return true;
     }
@@ -213,10 +281,15 @@ bool Substitution::lookUp() {
     }
     ShowMessage(console_, Message::undefinedLabel,
                 std::string_view(reinterpret_cast<const char*>(label_.data()), label_.size()));
-    ReportProblem(console_, state_, line_->fileLine,
-                  "label " + std::string(LabelText(label_.data(), labelLength_)) + " not defined, 0 substituted",
-                  Problem::fault, true);
+    std::string problem =
+        "label " + std::string(LabelText(label_.data(), labelLength_)) + " not defined, 0 substituted";
+    // Labels differ in case; one that differs in nothing else is most
+    // likely the one meant.
+    if (const LabelEntry* near = index_.differingInCase(label_))
+        problem += " (did you mean " + std::string(LabelText(near->label.data(), labelLength)) + "?)";
+    ReportProblem(console_, state_, line_->fileLine, problem, Problem::fault, true);
     output_.put('0');
+    if (firstContent_ == 0) firstContent_ = '0';
     return true;
 }
 
@@ -238,6 +311,9 @@ std::string SubstitutionPass(const SourceImage& image, const LabelTable& table, 
         out.put(' ');
         going = substitution.scanLine(line);
         if (!going) break;
+        // A number alone would delete the line in BASIC, and every jump to
+        // it would fail: the line gets a statement that does nothing.
+        if (substitution.firstContent() == 0) out.put(emptyLineStatement);
         const std::uint64_t characters = out.total() - lineStart;
         out.endLine(state.substitutionCount);
         going = out.earlierLinesWritten();
@@ -246,6 +322,12 @@ std::string SubstitutionPass(const SourceImage& image, const LabelTable& table, 
                           "line " + std::to_string(number) + " is " + std::to_string(characters) +
                               " characters long, more than BASIC loads (" +
                               std::to_string(maxBasicLineCharacters) + ")",
+                          Problem::fault);
+        // BASIC reads the digits of a line's number across blanks.
+        if (going && substitution.firstContent() >= '0' && substitution.firstContent() <= '9')
+            ReportProblem(console, state, line.fileLine,
+                          "line " + std::to_string(number) +
+                              " begins with a number, which BASIC would read as part of the line number",
                           Problem::fault);
     }
     if (going) {

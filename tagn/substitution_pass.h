@@ -4,6 +4,9 @@
 // no such label) and writes the lines to the output file, each whole and
 // ended by CR LF, with an end-of-file byte after the last.
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "platform/console.h"
 #include "platform/fcb.h"
 #include "tagn/label_table.h"
@@ -14,6 +17,9 @@ namespace tagn {
 
 // The longest line BASIC loads, its number and blank included.
 inline constexpr std::size_t maxBasicLineCharacters = 255;
+
+// What a line that would hold nothing after its number gets instead.
+inline constexpr std::string_view emptyLineStatement = "REM";
 
 // Runs the pass. On a failed write it shows the disk-full message, sets the
 // write-failure flag and returns the host's reason; the file then ends with

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/text_file.h"
-#include "symtally/engine/tokenized_program.h"
+#include "basic/tokenized_program.h"
 
 namespace symtally {
 
@@ -36,7 +36,7 @@ bool ProgramReader::fill() {
     if (error != platform::fileError::none) readFailed_ = true;
     if (!started_) {
         started_ = true;
-        if (size_ > 0 && isTokenizedProgram(static_cast<unsigned char>(buffer_[0]))) {
+        if (size_ > 0 && basic::isTokenizedProgram(static_cast<unsigned char>(buffer_[0]))) {
             readTokenized();
         } else if (size_ >= 3 && std::memcmp(buffer_.get(), byteOrderMark, 3) == 0) {
             at_ = 3;  // not part of the program
@@ -62,8 +62,8 @@ void ProgramReader::readTokenized() {
         bytes.append(buffer_.get(), n);
     }
     std::string program = bytes;
-    if (static_cast<unsigned char>(program[0]) == protectedProgramMark) decipherProtectedProgram(program);
-    TokenizedListing listing = listTokenizedProgram(program);
+    if (static_cast<unsigned char>(program[0]) == basic::protectedProgramMark) basic::decipherProtectedProgram(program);
+    basic::TokenizedListing listing = basic::listTokenizedProgram(program);
     if (listing.lines == 0 && !listing.ended) {
         // No program in the binary form after all: the bytes read so far are
         // text, and the rest of the file follows them as usual.

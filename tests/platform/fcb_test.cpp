@@ -89,9 +89,25 @@ TEST(FcbFiles, CreateEmptiesAndWritesAtTheEnd) {
     EXPECT_TRUE(file->close());
     EXPECT_EQ(a.read("OUT.BAS"), "ABC");
 
+    // A new file takes its name when it is closed, with the permissions a
+    // file made by name gets; never over a file made meanwhile.
     std::optional<platform::FcbFile> fresh = files.create(files.parseName("new").fcb).file;
     ASSERT_TRUE(fresh);
-    EXPECT_TRUE(a.has("NEW"));
+    EXPECT_FALSE(a.has("NEW"));
+    EXPECT_EQ(fresh->writeBlock(second).code, 0);
+    EXPECT_TRUE(fresh->close());
+    EXPECT_EQ(a.read("NEW"), "C");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(std::filesystem::status(a / "NEW").permissions(), static_cast<std::filesystem::perms>(0666 & ~mask));
+
+    std::optional<platform::FcbFile> raced = files.create(files.parseName("RACE").fcb).file;
+    ASSERT_TRUE(raced);
+    a.put("RACE", "made by another program");
+    EXPECT_EQ(raced->writeBlock(first).code, 0);
+    EXPECT_FALSE(raced->close());
+    EXPECT_EQ(a.read("RACE"), "made by another program");
+    EXPECT_EQ(a.names(), (std::vector<std::string>{"NEW", "OUT.BAS", "RACE"}));
 }
 
 TEST(FcbFiles, AReplacementKeepsThePermissionBitsAndIsDiscardedWhenNotClosed) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/tagn_folder.h"
+#include "tests/support/files.h"
 
 namespace tagn_test {
 namespace {
@@ -192,6 +193,125 @@ TEST(Scripts, ANameWithASlashIsAHostPathWhoseFolderIsTheDefaultDrive) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("existing file LOOP    .BAS will be overwritten"), std::string::npos);
     EXPECT_EQ(cwd.names(), std::vector<std::string>{"basic"});
+}
+
+// A name that DOS's 8 and 3 characters cannot hold names its own host file,
+// never the file of the name cut short; the output is beside it, of the same
+// stem and the extension BAS.
+TEST(Scripts, ALongNameReadsThatFileAndWritesItsStemDotBas) {
+    ScratchFolder cwd;
+    std::filesystem::create_directories(cwd.path() / "sub");
+    cwd.put("sub/invaders.tgs", CrLf({"PRINT \"ONE\""}) + eof);
+    cwd.put("sub/invaders2.tgs", source);
+    cwd.put("invaders2.tgs", source);
+    for (const std::string name : {"./sub/invaders2.tgs", "sub/invaders2"}) {
+        RunResult r = Tagn(cwd, {"--yes", name});
+        EXPECT_EQ(r.status, 0) << name << r.err;
+        EXPECT_EQ(cwd.read("sub/invaders2.BAS"), numbered) << name;
+        EXPECT_EQ(cwd.names(), (std::vector<std::string>{"invaders2.tgs", "sub"})) << name;
+    }
+    RunResult r = Tagn(cwd, {"invaders2.tgs"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(cwd.read("invaders2.BAS"), numbered);
+    EXPECT_EQ(r.out, std::string(banner) + "\r\n" + reports);
+
+    // Its warning names the file as it is called.
+    r = Tagn(cwd, {"invaders2.tgs"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\r\nWarning: existing file invaders2.BAS will be overwritten."), std::string::npos) << r.out;
+
+    r = Tagn(cwd, {"sub/invaders3.tgs"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tagn: sub/invaders3.tgs: No such file or directory\n");
+    EXPECT_FALSE(cwd.has("sub/invaders.BAS"));
+    EXPECT_FALSE(cwd.has("sub/invaders3.BAS"));
+
+    // A host path keeps the case of its stem for a new output, as a
+    // makefile's pattern expects.
+    cwd.put("sub/game.tgs", source);
+    r = Tagn(cwd, {"./sub/game.tgs"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(cwd.read("sub/game.BAS"), numbered);
+}
+
+// Every end with status 1 leaves one line on standard error: what and why.
+TEST(Scripts, EveryFailureSaysWhyOnStandardError) {
+    ScratchFolder a;
+    a.put("LOOP.TGS", source);
+    a.put("LOOP.BAS", "old");
+    a.put("LOOP.TXT", source);
+    a.put("BIG.TGS", std::string(65536, ' '));
+    std::string lines;
+    for (int i = 0; i < 60; ++i) lines += "PRINT\r\n";
+    a.put("LONG.TGS", lines);
+    struct Case {
+        std::vector<std::string> args;
+        std::string input, err;
+    } cases[] = {
+        {{"missing"}, "", "tagn: missing.TGS: No such file or directory\n"},
+        {{"B:LOOP"}, "", "tagn: B:LOOP.TGS: No such file or directory\n"},
+        {{"BIG"}, "", "tagn: BIG.TGS: 65536 bytes, more than the 65535 that TAGN can load\n"},
+        {{"--start", "65000", "LONG"},
+         "",
+         "tagn: LONG.TGS: 60 lines, more than the 53 that --start 65000 --step 10 can number up to line 65529\n"},
+        {{"LOOP.TXT"}, "n", "tagn: LOOP.TXT: not translated: its extension is not .TGS and the answer was no\n"},
+        {{"LOOP"}, "", "tagn: LOOP.BAS: left as it was: the input ended before an answer (--yes answers yes)\n"},
+        {{"LOOP"}, "n", "tagn: LOOP.BAS: left as it was: the answer was no\n"},
+        {{}, "", "tagn: no input file name: the input ended\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Tagn(a, c.args, c.input);
+        EXPECT_EQ(r.status, 1) << c.err;
+        EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_EQ(a.read("LOOP.BAS"), "old");
+}
+
+TEST(Scripts, YesAnswersTheOverwriteQuestionAndNoOther) {
+    ScratchFolder a;
+    a.put("LOOP.TGS", source);
+    a.put("LOOP.TXT", source);
+    a.put("LOOP.BAS", "old");
+    RunResult r = Tagn(a, {"--yes", "LOOP"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(a.read("LOOP.BAS"), numbered);
+    EXPECT_EQ(r.out, std::string(banner) + "\r\n" + "\r\nPass 1:    1 labelled statement(s) found.\r\n" +
+                         "\r\nWarning: existing file LOOP    .BAS will be overwritten." +
+                         "\r\nOK to proceed? (y/n): y\r\n" + "\r\nPass 2:    1 label(s) substituted.\r\n");
+    a.put("LOOP.BAS", "old");
+    r = Tagn(a, {"--yes", "LOOP.TXT"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(a.read("LOOP.BAS"), "old");
+    EXPECT_EQ(Tagn(a, {"--yes=1", "LOOP"}).status, 2);
+}
+
+// The rule that the manual page shows, run by make: a label typo fails the
+// rule each time make runs, until it is mended.
+TEST(Scripts, TheManualsMakefileRuleFailsAgainAfterALabelTypo) {
+    if (runProgram("/bin/sh", {"-c", "command -v make"}).status != 0) GTEST_SKIP() << "make is not installed";
+    const std::string page = test_support::readFile(TAGN_MAN);
+    std::size_t at = page.find("\\&.DELETE_ON_ERROR:");
+    ASSERT_NE(at, std::string::npos);
+    std::string rule = page.substr(at, page.find(".EE", at) - at);
+    for (const std::string escape : {"\\&", "\\"})
+        for (std::size_t i = rule.find(escape); i != std::string::npos; i = rule.find(escape, i))
+            rule.erase(i, escape.size());
+    ScratchFolder a;
+    a.put("Makefile", "all: game.BAS\n" + rule);
+    a.put("game.tgs", CrLf({"!TOP PRINT 1", "GOTO !TPO"}) + eof);
+    const std::string make = "PATH=" + std::filesystem::path(TAGN_BINARY).parent_path().string() + ":$PATH make";
+    for (int run = 0; run < 2; ++run) {
+        RunResult r = runProgram("/bin/sh", {"-c", make}, inFolder(a.path()));
+        EXPECT_NE(r.status, 0) << run << r.out << r.err;
+        EXPECT_NE(r.err.find("game.tgs:2: label !TPO not defined"), std::string::npos) << r.err;
+        EXPECT_FALSE(a.has("game.BAS")) << run;
+    }
+    a.put("game.tgs", CrLf({"!TOP PRINT 1", "GOTO !TOP"}) + eof);
+    RunResult r = runProgram("/bin/sh", {"-c", make}, inFolder(a.path()));
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(a.read("game.BAS"), CrLf({"1000 PRINT 1", "1005 GOTO 1000"}) + eof);
+    r = runProgram("/bin/sh", {"-c", make + " -q"}, inFolder(a.path()));
+    EXPECT_EQ(r.status, 0) << "up to date";
 }
 
 TEST(Scripts, StartAndStepOptions) {

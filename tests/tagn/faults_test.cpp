@@ -191,51 +191,79 @@ TEST(TagnSmallDisk, AnImmutableOutputIsReadOnlyNotFull) {
     EXPECT_EQ(readFile(disk.path() / "P.BAS"), "old");
 }
 
-// ---- signals while the replacement is being written -----------------------
+// A folder that takes no new file (immutable here, so that root is refused
+// too) is said before the question whether to replace a file in it.
+TEST(TagnFaults, AFolderThatCannotBeWrittenIsSaidBeforeTheQuestion) {
+    if (!haveCommand("chattr")) GTEST_SKIP() << "needs chattr";
+    TagnFolder f;
+    writeFile(f.drive / "HELLO.BAS", "old");
+    if (std::system(("chattr +i " + f.drive.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system keeps no immutable flag";
+    const RunResult r = f.run("yyy");
+    std::system(("chattr -i " + f.drive.string()).c_str());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\r\n" + writeProtected + "\r\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("overwritten"), std::string::npos) << "refused before the question";
+    EXPECT_EQ(r.err, "tagn: " + (f.drive / "HELLO.BAS").string() + ": Operation not permitted\n");
+    EXPECT_EQ(readFile(f.drive / "HELLO.BAS"), "old");
+}
 
-// TAGN replacing P.BAS, held in pass 2 by a console that nobody reads (the
-// undefined-label messages fill the pipe), then ended by `signal`.
+// ---- signals while the output is being written ------------------------------
+
+// TAGN writing P.BAS, held in pass 2 by a console that nobody reads (the
+// undefined-label messages fill the pipe), then ended by `signal`: an old
+// P.BAS stays as it was, a new one is never seen, and the file written
+// beside is gone (but after SIGKILL, which no program can act on).
 TEST(TagnSignals, ATemporaryFileIsRemovedWhenTheProgramIsEnded) {
-    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-        ScratchFolder a;
-        std::string source;
-        for (int i = 0; i < 4000; ++i) source += "GOTO !NOWHERE\r\n";
-        writeFile(a / "P.TGS", source + "\x1a");
-        writeFile(a / "P.BAS", "old");
-        int in[2], out[2];
-        ASSERT_EQ(::pipe(in), 0);
-        ASSERT_EQ(::pipe(out), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::dup2(out[1], 2);
-            for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
-            for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(s, SIG_DFL);
-            ::execl(TAGN_BINARY, TAGN_BINARY, "--drive", ("A=" + a.str()).c_str(), "P", nullptr);
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        ASSERT_EQ(::write(in[1], "y", 1), 1);
-        ::close(in[1]);
-        bool temporary = false;
-        for (int i = 0; i < 600 && !temporary; ++i) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGKILL}) {
+        for (bool old : {true, false}) {
+            SCOPED_TRACE(std::to_string(signal) + (old ? " replacing" : " new"));
+            ScratchFolder a;
+            std::string source;
+            for (int i = 0; i < 4000; ++i) source += "GOTO !NOWHERE\r\n";
+            writeFile(a / "P.TGS", source + "\x1a");
+            if (old) writeFile(a / "P.BAS", "old");
+            int in[2], out[2];
+            ASSERT_EQ(::pipe(in), 0);
+            ASSERT_EQ(::pipe(out), 0);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::dup2(in[0], 0);
+                ::dup2(out[1], 1);
+                ::dup2(out[1], 2);
+                for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+                for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(s, SIG_DFL);
+                ::execl(TAGN_BINARY, TAGN_BINARY, "--drive", ("A=" + a.str()).c_str(), "P", nullptr);
+                ::_exit(127);
+            }
+            ::close(in[0]);
+            ::close(out[1]);
+            ASSERT_EQ(::write(in[1], "y", 1), 1);
+            ::close(in[1]);
+            bool temporary = false;
+            for (int i = 0; i < 600 && !temporary; ++i) {
+                for (const auto& e : fs::directory_iterator(a.path()))
+                    if (e.path().filename().string().starts_with(".P.BAS.")) temporary = true;
+                if (!temporary) ::usleep(50000);
+            }
+            ASSERT_TRUE(temporary) << "pass 2 never began";
+            ::kill(pid, signal);
+            int raw = 0;
+            ::waitpid(pid, &raw, 0);
+            ::close(out[0]);
+            EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signal) << signal;
+            std::vector<std::string> names;
             for (const auto& e : fs::directory_iterator(a.path()))
-                if (e.path().filename().string().starts_with(".P.BAS.")) temporary = true;
-            if (!temporary) ::usleep(50000);
+                if (signal != SIGKILL || !e.path().filename().string().starts_with(".P.BAS."))
+                    names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            const std::vector<std::string> left =
+                old ? std::vector<std::string>{"P.BAS", "P.TGS"} : std::vector<std::string>{"P.TGS"};
+            EXPECT_EQ(names, left);
+            if (old) {
+                EXPECT_EQ(readFile(a / "P.BAS"), "old");
+            }
         }
-        ASSERT_TRUE(temporary) << "pass 2 never began";
-        ::kill(pid, signal);
-        int raw = 0;
-        ::waitpid(pid, &raw, 0);
-        ::close(out[0]);
-        EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signal) << signal;
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(a.path())) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"P.BAS", "P.TGS"})) << signal;
-        EXPECT_EQ(readFile(a / "P.BAS"), "old");
     }
 }
 

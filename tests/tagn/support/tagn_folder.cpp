@@ -27,7 +27,7 @@ TagnRun RunTagn(const ScratchFolder& folder, std::optional<std::string> argument
     platform::MemoryConsole console(keys);
     std::optional<std::string_view> arg;
     if (argument) arg = *argument;
-    const tagn::Outcome outcome = tagn::RunTagn(console, files, arg, numbering);
+    const tagn::Outcome outcome = tagn::RunTagn(console, files, arg, tagn::Choices{numbering});
     return TagnRun{console.output(), folder.read(outputName), without(console.errors(), folder.str() + "/"),
                    outcome == tagn::Outcome::done};
 }

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-namespace symtally {
+namespace basic {
 
 constexpr unsigned char binaryProgramMark = 0xFF;
 constexpr unsigned char protectedProgramMark = 0xFE;
@@ -63,4 +63,4 @@ struct TokenizedListing {
 // characters after its number. Nothing beyond `bytes` is read.
 TokenizedListing listTokenizedProgram(std::string_view bytes);
 
-}  // namespace symtally
+}  // namespace basic
