@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dirmend/disk_map.h"
+#include "dirmend/disk_picture.h"
 #include "dirmend/sector_transfer.h"
 #include "dirmend/undelete.h"
 #include "platform/new_file.h"
@@ -46,6 +47,15 @@ JobOutcome mapAsText(const platform::Diskettes& drives) {
     const DisketteMap map = mapDiskette(*image);
     const std::string title = drives.image(drives.defaultDrive()) + ": one cell a sector, two tracks a row";
     return {map.found ? exitFound : 0, {}, mapText(map, title)};
+}
+
+JobOutcome mapAsPicture(const platform::Diskettes& drives, const std::string& path) {
+    const std::unique_ptr<DisketteImage> image = wholeDiskette(drives);
+    if (!image) return {exitUnusable, {}, {}};
+    const DisketteMap map = mapDiskette(*image);
+    if (std::string why = picture::writePicture(map, drives.image(drives.defaultDrive()), path); !why.empty())
+        return {exitUnusable, {why}, {}};
+    return {map.found ? exitFound : 0, {}, {}};
 }
 
 }  // namespace dirmend

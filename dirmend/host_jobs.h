@@ -23,4 +23,8 @@ JobOutcome undeleteToFile(const platform::Diskettes& drives, int index, const st
 // --map: the diskette drawn as text; the status that of --list.
 JobOutcome mapAsText(const platform::Diskettes& drives);
 
+// --picture PATH: the map as the new PNG file PATH; the status that of
+// --list, 2 when the picture cannot be written.
+JobOutcome mapAsPicture(const platform::Diskettes& drives, const std::string& path);
+
 }  // namespace dirmend

@@ -50,13 +50,14 @@ const char* const usage =
     "its clusters are in use now (PARTIAL), nothing when its first one is (LOST).\n"
     "\n"
     "--map draws the diskette as text in 80 columns and 25 lines, a cell for each\n"
-    "sector, with the files' key, a legend and the counts.\n"
+    "sector, with the files' key, a legend and the counts; --picture PATH draws\n"
+    "it as a new PNG picture, a row for each track.\n"
     "\n"
-    "Exit status of --list, --sectors and --map: 0 nothing found, 1 something\n"
-    "found (or an empty slot), 2 the image cannot be read; of --undo: 0 undone,\n"
-    "1 not undone (the reason is on standard error), 2 the image cannot be\n"
-    "opened; of --undelete: 0 GOOD, 1 PARTIAL or LOST, 2 the image or PATH\n"
-    "unusable.\n"
+    "Exit status of --list, --sectors, --map and --picture: 0 nothing found, 1\n"
+    "something found (or an empty slot), 2 the image cannot be read (or PATH\n"
+    "written); of --undo: 0 undone, 1 not undone (the reason is on standard\n"
+    "error), 2 the image cannot be opened; of --undelete: 0 GOOD, 1 PARTIAL or\n"
+    "LOST, 2 the image or PATH unusable.\n"
     "\n"
     "scripts/make-example-disk.sh builds an example image to try every selection.\n";
 
@@ -81,6 +82,7 @@ platform::HostSpec dirmendSpec() {
         {"undo", "", "put back the last change kept in IMAGE.undo, then end"},
         {"undelete", "N", "bring back erased file N (1 to 64) whole: with\n--to, into a host file"},
         {"map", "", "draw the diskette as text, a cell for each sector,\nthen end (nothing written)"},
+        {"picture", "PATH", "draw the diskette as the new PNG picture PATH,\nthen end (the image is not written)"},
         {"to", "PATH", "with --undelete: the new host file (- is standard\noutput); the image is not written"},
     };
     return spec;
@@ -183,13 +185,13 @@ std::optional<int> beforeStart(platform::Diskettes& drives, const platform::Host
     drives.setDefaultDrive(options.defaultDrive);
 
     const int jobs = options.given("list") + options.given("sectors") + options.given("undo") +
-                     options.given("undelete") + options.given("map");
+                     options.given("undelete") + options.given("map") + options.given("picture");
     if (jobs > 1) {
-        say("only one of --list, --sectors, --undo, --undelete and --map at a time (see 'dirmend --help')");
+        say("only one of --list, --sectors, --undo, --undelete, --map and --picture at a time (see 'dirmend --help')");
         return exitUnusable;
     }
     if (jobs == 1 && (options.keys || options.screenFile || options.eventsFile || options.clock)) {
-        say("--list, --sectors, --undo, --undelete and --map run without the screen: --keys, --screen, --events and --clock "
+        say("--list, --sectors, --undo, --undelete, --map and --picture run without the screen: --keys, --screen, --events and --clock "
             "do not go with them");
         return exitUnusable;
     }
@@ -213,6 +215,7 @@ std::optional<int> beforeStart(platform::Diskettes& drives, const platform::Host
     }
     if (options.given("undo")) return undo(drives);
     if (options.given("map")) return told(dirmend::mapAsText(drives));
+    if (options.given("picture")) return told(dirmend::mapAsPicture(drives, *options.value("picture")));
     if (options.given("undelete"))
         return told(dirmend::undeleteToFile(drives, *fileNumber(*options.value("undelete")), *options.value("to")));
     if (jobs == 1) return printReport(drives, options);

@@ -209,7 +209,7 @@ TEST_F(Listing, RefusalsAndUnreadableImages) {
     } cases[] = {
         {{"--sectors", "0", image.string()}, 2, "dirmend: '--sectors 0' is not a file number from 1 to 64"},
         {{"--sectors", "65", image.string()}, 2, "dirmend: '--sectors 65' is not a file number from 1 to 64"},
-        {{"--list", "--undo", image.string()}, 2, "dirmend: only one of --list, --sectors, --undo, --undelete and --map at a time"},
+        {{"--list", "--undo", image.string()}, 2, "dirmend: only one of --list, --sectors, --undo, --undelete, --map and --picture at a time"},
         {{"--list"}, 2, "dirmend: no diskette image in the default drive"},
         {{"--list", (other / "missing.img").string()}, 2, "No such file or directory"},
         {{"--list", (other / "short.img").string()}, 2, "1000 bytes, but a 160K diskette image holds 163840"},

@@ -1,7 +1,11 @@
 // dirmend --map: every cell of the text map against mshowfat's clusters of
 // the live files and --list's grades of the erased ones, on generated
 // diskettes; and the marks of damage on a diskette built byte by byte.
+#include <cairo.h>
+
 #include <gtest/gtest.h>
+
+#include "dirmend/disk_picture.h"
 
 #include "support/erased_files_disk.h"
 #include "support/headless_run.h"
@@ -112,6 +116,69 @@ TEST(Map, MarksTheDamageAndCountsIt) {
     EXPECT_EQ(map.lines.at(1).substr(0, 15), "  0 @$$####A XB");
     EXPECT_EQ(map.lines.at(23), "clusters: 303 free, 2 in 2 files, 0 in folders; erased: 2 GOOD, 1 PARTIAL");
     EXPECT_EQ(map.lines.at(24), "damage: 1 cross-linked, 1 lost, 1 bad, 2 outside the chain rules");
+    EXPECT_EQ(readFile(image), b.bytes());
+}
+
+// The colour of pixel x, y of a PNG file, as cairo reads it back.
+struct Pixels {
+    explicit Pixels(const fs::path& png) : surface(cairo_image_surface_create_from_png(png.c_str())) {}
+    ~Pixels() { cairo_surface_destroy(surface); }
+    bool read() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+    int width() const { return cairo_image_surface_get_width(surface); }
+    int height() const { return cairo_image_surface_get_height(surface); }
+    std::array<int, 3> at(int x, int y) const {
+        const unsigned char* p = cairo_image_surface_get_data(surface) +
+                                 static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface) + 4 * x;
+        return {p[2], p[1], p[0]};  // stored B, G, R in a native 32-bit word
+    }
+    cairo_surface_t* surface;
+};
+
+TEST(Map, PictureDrawsEachSectorInTheColourOfWhatHoldsIt) {
+    ScratchFolder dir;
+    const fs::path image = dir / "damaged.img", png = dir / "map.png";
+    ImageBuilder b;
+    b.file(0, "ONE     TXT", 0x20, 2, 1024).chain({2, 3});
+    b.file(1, "TWO     TXT", 0x20, 4, 1024).chain({4, 3});  // shares cluster 3
+    b.fat(11, 0xFF7);                                       // bad
+    b.file(2, "\xE5OOD    TXT", 0x20, 20, 1000);            // GOOD: 20, 21
+    writeFile(image, b.bytes());
+    const RunResult r = runProgram(DIRMEND_BIN, {"--picture", png.string(), image.string()});
+    EXPECT_EQ(r.status, 1) << r.err;  // as --list: the cross-link
+    EXPECT_EQ(r.out, "");
+    const Pixels pixels(png);
+    ASSERT_TRUE(pixels.read()) << readFile(png).size();
+    EXPECT_EQ(pixels.width(), picture::width);
+    EXPECT_EQ(pixels.height(), picture::height);
+    struct Case {
+        int sector;
+        std::array<int, 3> colour;
+    } cases[] = {
+        {0, {77, 77, 77}},           // boot sector
+        {2 + 5, {}},                 // ONE.TXT: the colour of its key, checked below
+        {3 + 5, {230, 26, 26}},      // cross-linked
+        {11 + 5, {0, 0, 0}},         // bad
+        {20 + 5, {38, 191, 51}},     // GOOD
+        {22 + 5, {245, 245, 245}},   // free
+    };
+    for (const Case& c : cases) {
+        // Near the top of the cell's middle, clear of the cross over damage.
+        const auto got = pixels.at(picture::cellLeft(c.sector) + picture::cellWidth / 2, picture::cellTop(c.sector) + 1);
+        if (c.sector == 7) {
+            // The first file's cells and its swatch in the key share a colour.
+            EXPECT_EQ(got, pixels.at(picture::gridLeft + 8 * picture::cellWidth + 24 + 5, picture::gridTop + 5));
+            EXPECT_NE(got, (std::array<int, 3>{245, 245, 245}));
+            continue;
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[static_cast<std::size_t>(i)], c.colour[static_cast<std::size_t>(i)], 2) << "sector " << c.sector;
+    }
+    // An existing file is not replaced.
+    const std::string before = readFile(png);
+    const RunResult again = runProgram(DIRMEND_BIN, {"--picture", png.string(), image.string()});
+    EXPECT_EQ(again.status, 2);
+    EXPECT_EQ(again.err, "dirmend: " + png.string() + ": File exists\n");
+    EXPECT_EQ(readFile(png), before);
     EXPECT_EQ(readFile(image), b.bytes());
 }
 
