@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/headless_keyboard.h"
-#include "platform/pc.h"
-#include "platform/printer.h"
-#include "platform/byte_file.h"
+#include "devices/drives.h"
+#include "headless/headless_keyboard.h"
+#include "pc/pc.h"
+#include "devices/printer.h"
+#include "devices/byte_file.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/reference_table.h"
 #include "symtally/engine/reserved_words.h"

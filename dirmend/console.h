@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/key.h"
-#include "platform/pc.h"
+#include "pc/key.h"
+#include "pc/pc.h"
 
 namespace dirmend {
 

@@ -1,6 +1,6 @@
 // Selection 1: two pages that describe the program.
 #pragma once
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace dirmend {
 

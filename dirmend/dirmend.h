@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "dirmend/work_buffer.h"
-#include "platform/disk.h"
-#include "platform/pc.h"
+#include "devices/disk.h"
+#include "pc/pc.h"
 
 namespace dirmend {
 

@@ -6,7 +6,7 @@
 #include "dirmend/erased_files.h"
 #include "dirmend/ownership.h"
 #include "dirmend/undelete.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace dirmend {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/picture.h"
+#include "picture/picture.h"
 
 namespace dirmend::picture {
 

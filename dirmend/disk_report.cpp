@@ -12,7 +12,7 @@
 #include "dirmend/recover.h"
 #include "dirmend/sector_listing.h"
 #include "dirmend/write_guard.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace dirmend {
 

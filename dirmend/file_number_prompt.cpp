@@ -2,7 +2,7 @@
 
 #include "dirmend/console.h"
 #include "dirmend/messages.h"
-#include "platform/line_input.h"
+#include "pc/line_input.h"
 
 namespace dirmend {
 

@@ -6,7 +6,7 @@
 #include "dirmend/disk_picture.h"
 #include "dirmend/sector_transfer.h"
 #include "dirmend/undelete.h"
-#include "platform/new_file.h"
+#include "devices/new_file.h"
 
 namespace dirmend {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
+#include "devices/disk.h"
 
 namespace dirmend {
 

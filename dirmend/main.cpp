@@ -11,10 +11,10 @@
 #include "dirmend/host_jobs.h"
 #include "dirmend/menu.h"
 #include "dirmend/sector_transfer.h"
-#include "platform/disk.h"
-#include "platform/disk_undo.h"
-#include "platform/failure_line.h"
-#include "platform/host.h"
+#include "devices/disk.h"
+#include "devices/disk_undo.h"
+#include "failure/failure_line.h"
+#include "host/host.h"
 
 namespace {
 

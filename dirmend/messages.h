@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace dirmend {
 

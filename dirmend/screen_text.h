@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace dirmend {
 

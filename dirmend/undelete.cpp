@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "dirmend/write_guard.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace dirmend {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/disk.h"
+#include "devices/disk.h"
 
 namespace dirmend {
 

@@ -14,9 +14,9 @@
 #include "dirmend/menu.h"
 #include "dirmend/work_buffer.h"
 #include "fuzz/support/scratch.h"
-#include "platform/disk.h"
-#include "platform/headless_keyboard.h"
-#include "platform/pc.h"
+#include "devices/disk.h"
+#include "headless/headless_keyboard.h"
+#include "pc/pc.h"
 
 namespace {
 

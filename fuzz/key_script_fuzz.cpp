@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/key_script.h"
+#include "host/host.h"
+#include "headless/key_script.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/support/symtally_rig.h"
-#include "platform/text_file.h"
+#include "devices/text_file.h"
 #include "symtally/engine/reserved_words.h"
 #include "symtally/shell/reserved_word_file.h"
 #include "symtally/shell/options_file.h"

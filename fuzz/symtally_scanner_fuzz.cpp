@@ -13,7 +13,7 @@
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/program_listing.h"
 #include "symtally/engine/reference_table.h"
-#include "platform/byte_file.h"
+#include "devices/byte_file.h"
 #include "symtally/engine/program_reader.h"
 #include "symtally/engine/reserved_words.h"
 #include "symtally/shell/reserved_word_file.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fuzz/support/scratch.h"
-#include "platform/console.h"
-#include "platform/drives.h"
-#include "platform/fcb.h"
+#include "console/console.h"
+#include "devices/drives.h"
+#include "devices/fcb.h"
 #include "tagn/driver.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/failure_line.h"
-#include "platform/host.h"
-#include "platform/host_notes.h"
-#include "platform/pdf_printer.h"
-#include "platform/printer.h"
+#include "devices/drives.h"
+#include "devices/host_notes.h"
+#include "devices/printer.h"
+#include "failure/failure_line.h"
+#include "host/host.h"
+#include "pdf/pdf_printer.h"
 #include "symtally/shell/batch_run.h"
 #include "symtally/shell/main_sequence.h"
 #include "symtally/shell/start_up.h"

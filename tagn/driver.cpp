@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "platform/failure_line.h"
+#include "failure/failure_line.h"
 #include "tagn/label_pass.h"
 #include "tagn/label_table.h"
 #include "tagn/line_reader.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/fcb.h"
+#include "console/console.h"
+#include "devices/fcb.h"
 #include "tagn/run_state.h"
 
 namespace tagn {

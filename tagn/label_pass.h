@@ -1,7 +1,7 @@
 // Pass 1, the label pass: collects the label definitions of the source into
 // the label table.
 #pragma once
-#include "platform/console.h"
+#include "console/console.h"
 #include "tagn/label_table.h"
 #include "tagn/run_state.h"
 #include "tagn/source_image.h"

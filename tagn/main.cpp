@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/drives.h"
-#include "platform/failure_line.h"
-#include "platform/fcb.h"
-#include "platform/host.h"
+#include "console/console.h"
+#include "devices/drives.h"
+#include "failure/failure_line.h"
+#include "devices/fcb.h"
+#include "host/host.h"
 #include "tagn/driver.h"
 #include "tagn/run_state.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/console.h"
+#include "console/console.h"
 
 namespace tagn {
 

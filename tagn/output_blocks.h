@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fcb.h"
+#include "devices/fcb.h"
 #include "tagn/byte_search.h"
 
 namespace tagn {

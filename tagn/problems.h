@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "tagn/run_state.h"
 
 namespace tagn {

@@ -1,6 +1,6 @@
 // The question "OK to proceed? (y/n): ", asked until the key is y or n.
 #pragma once
-#include "platform/console.h"
+#include "console/console.h"
 
 namespace tagn {
 

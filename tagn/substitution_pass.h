@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/fcb.h"
+#include "console/console.h"
+#include "devices/fcb.h"
 #include "tagn/label_table.h"
 #include "tagn/run_state.h"
 #include "tagn/source_image.h"

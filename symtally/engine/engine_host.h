@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/printer.h"
+#include "devices/printer.h"
 #include "symtally/engine/failures.h"
 
 namespace symtally {

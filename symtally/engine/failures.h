@@ -2,8 +2,8 @@
 // with a meaning of their own, and the number of every place where one can
 // happen (the last-resort display shows both).
 #pragma once
-#include "platform/printer.h"
-#include "platform/text_file.h"
+#include "devices/printer.h"
+#include "devices/text_file.h"
 
 namespace symtally {
 

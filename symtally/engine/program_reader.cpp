@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/text_file.h"
+#include "devices/text_file.h"
 #include "basic/tokenized_program.h"
 
 namespace symtally {

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/byte_file.h"
+#include "devices/byte_file.h"
 
 namespace symtally {
 

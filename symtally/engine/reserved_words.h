@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/text_file.h"
+#include "devices/text_file.h"
 #include "symtally/engine/engine_host.h"
 
 namespace symtally {

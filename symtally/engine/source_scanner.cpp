@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/text_file.h"
+#include "devices/text_file.h"
 #include "symtally/engine/numbers.h"
 
 namespace symtally {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/byte_file.h"
-#include "platform/failure_line.h"
-#include "platform/text_file.h"
+#include "devices/byte_file.h"
+#include "failure/failure_line.h"
+#include "devices/text_file.h"
 #include "symtally/engine/engine_host.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/printing.h"

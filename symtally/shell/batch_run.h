@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/printer.h"
+#include "devices/drives.h"
+#include "devices/printer.h"
 
 namespace symtally {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/key.h"
+#include "pc/key.h"
 #include "symtally/engine/numbers.h"
 
 namespace symtally {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/text_file.h"
+#include "devices/text_file.h"
 #include "symtally/shell/error_trap.h"
 #include "symtally/shell/services.h"
 

@@ -1,7 +1,7 @@
 // TALLYWDS.DAT is searched on drives A: to D: like the options file.
 #include "symtally/shell/reserved_word_file.h"
 
-#include "platform/text_file.h"
+#include "devices/text_file.h"
 #include "symtally/shell/error_trap.h"
 #include "symtally/shell/screen_engine_host.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/byte_file.h"
-#include "platform/host_notes.h"
+#include "devices/byte_file.h"
+#include "devices/host_notes.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/printing.h"
 #include "symtally/engine/program_listing.h"

@@ -1,7 +1,7 @@
 // The interactive program's side of the engine's interface.
 #include "symtally/shell/screen_engine_host.h"
 
-#include "platform/clock.h"
+#include "pc/clock.h"
 #include "symtally/shell/error_trap.h"
 #include "symtally/shell/services.h"
 

@@ -1,9 +1,9 @@
 // One running SYMTALLY: the PC it runs on, its printer and drives, and its
 // program-wide state. Every routine of the program takes it.
 #pragma once
-#include "platform/drives.h"
-#include "platform/pc.h"
-#include "platform/printer.h"
+#include "devices/drives.h"
+#include "pc/pc.h"
+#include "devices/printer.h"
 #include "symtally/shell/program_state.h"
 
 namespace symtally {

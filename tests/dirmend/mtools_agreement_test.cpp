@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "support/headless_run.h"
 
 namespace dirmend::testing {

@@ -1,7 +1,7 @@
 // The console's pipe rules, over bytes in memory.
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "console/console.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Sector transfers on diskette image files.
-#include "platform/disk.h"
+#include "devices/disk.h"
 
 #include <sys/stat.h>
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/disk.h"
+#include "devices/disk.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/drives.h"
+#include "devices/drives.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // reach the terminal, and an over-long value is cut to fit a line.
 #include <gtest/gtest.h>
 
-#include "platform/failure_line.h"
+#include "failure/failure_line.h"
 
 namespace {
 

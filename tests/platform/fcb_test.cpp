@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/drives.h"
-#include "platform/fcb.h"
+#include "devices/drives.h"
+#include "devices/fcb.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

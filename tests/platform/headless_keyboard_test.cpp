@@ -1,8 +1,8 @@
-#include "platform/headless_keyboard.h"
+#include "headless/headless_keyboard.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace platform {
 namespace {

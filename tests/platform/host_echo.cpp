@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "platform/host.h"
+#include "host/host.h"
 
 namespace {
 

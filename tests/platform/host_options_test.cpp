@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/host.h"
+#include "host/host.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 

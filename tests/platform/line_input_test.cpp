@@ -1,9 +1,9 @@
-#include "platform/line_input.h"
+#include "pc/line_input.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_keyboard.h"
-#include "platform/pc.h"
+#include "headless/headless_keyboard.h"
+#include "pc/pc.h"
 
 namespace platform {
 namespace {

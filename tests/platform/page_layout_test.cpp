@@ -1,4 +1,4 @@
-#include "platform/page_layout.h"
+#include "devices/page_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/headless_keyboard.h"
+#include "headless/headless_keyboard.h"
 #include "tests/support/scratch_folder.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "devices/printer.h"
 
 #include <gtest/gtest.h>
 

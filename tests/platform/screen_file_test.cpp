@@ -1,8 +1,8 @@
-#include "platform/screen_file.h"
+#include "headless/screen_file.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/events_file.h"
+#include "headless/events_file.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
-#include "platform/terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/text_file.h"
+#include "devices/text_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

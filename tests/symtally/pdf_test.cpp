@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "tests/symtally/symtally_run.h"
 
 namespace symtally::e2e {

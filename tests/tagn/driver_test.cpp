@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/console.h"
+#include "console/console.h"
 #include "support/tagn_folder.h"
 #include "tagn/messages.h"
 

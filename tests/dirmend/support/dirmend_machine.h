@@ -10,10 +10,10 @@
 
 #include "dirmend/dirmend.h"
 #include "dirmend/menu.h"
-#include "platform/disk.h"
-#include "platform/headless_keyboard.h"
-#include "platform/keyboard.h"
-#include "platform/pc.h"
+#include "devices/disk.h"
+#include "headless/headless_keyboard.h"
+#include "pc/keyboard.h"
+#include "pc/pc.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"
 

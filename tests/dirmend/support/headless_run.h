@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 #include "support/dirmend_machine.h"
 #include "tests/support/example_disk.h"
 #include "tests/support/run_program.h"

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/byte_file.h"
-#include "platform/drives.h"
-#include "platform/text_file.h"
+#include "devices/byte_file.h"
+#include "devices/drives.h"
+#include "devices/text_file.h"
 #include "symtally/engine/program_reader.h"
 #include "symtally/engine/source_scanner.h"
 #include "tests/support/run_program.h"

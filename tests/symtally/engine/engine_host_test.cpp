@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/byte_file.h"
-#include "platform/text_file.h"
+#include "devices/byte_file.h"
+#include "devices/text_file.h"
 #include "symtally/engine/engine_host.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/printing.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/text_file.h"
+#include "devices/drives.h"
+#include "devices/text_file.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/reserved_words.h"
 #include "tests/symtally/engine/engine_test_host.h"

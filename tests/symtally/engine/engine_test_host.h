@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/printer.h"
+#include "devices/printer.h"
 #include "symtally/engine/engine_host.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/reserved_words.h"

@@ -2,7 +2,7 @@
 // counts, and what happens when it is full.
 #include <gtest/gtest.h>
 
-#include "platform/byte_file.h"
+#include "devices/byte_file.h"
 #include "symtally/engine/reference_table.h"
 #include "symtally/engine/source_scanner.h"
 #include "symtally/engine/program_reader.h"

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "platform/byte_file.h"
+#include "devices/byte_file.h"
 #include "symtally/engine/source_scanner.h"
 #include "tests/symtally/engine/engine_machine.h"
 

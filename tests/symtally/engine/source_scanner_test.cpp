@@ -3,7 +3,7 @@
 // lines work.
 #include <gtest/gtest.h>
 
-#include "platform/byte_file.h"
+#include "devices/byte_file.h"
 #include "symtally/engine/source_scanner.h"
 #include "tests/symtally/engine/engine_machine.h"
 

@@ -3,7 +3,7 @@
 // error trap, with what it shows on the screen.
 #include <gtest/gtest.h>
 
-#include "platform/byte_file.h"
+#include "devices/byte_file.h"
 #include "symtally/engine/program_reader.h"
 #include "symtally/engine/source_scanner.h"
 #include "tests/symtally/shell/engine_machine.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/key_script.h"
+#include "headless/key_script.h"
 #include "tests/symtally/support/test_machine.h"
 
 namespace symtally::testing {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/byte_file.h"
-#include "platform/drives.h"
-#include "platform/pc.h"
-#include "platform/printer.h"
+#include "devices/byte_file.h"
+#include "devices/drives.h"
+#include "pc/pc.h"
+#include "devices/printer.h"
 #include "symtally/engine/engine_state.h"
 #include "symtally/engine/program_listing.h"
 #include "symtally/shell/reserved_word_file.h"

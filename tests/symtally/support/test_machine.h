@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
-#include "platform/headless_keyboard.h"
-#include "platform/pc.h"
-#include "platform/printer.h"
+#include "devices/drives.h"
+#include "headless/headless_keyboard.h"
+#include "pc/pc.h"
+#include "devices/printer.h"
 #include "symtally/shell/symtally.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_folder.h"

@@ -1,9 +1,9 @@
 #include "support/tagn_folder.h"
 
-#include "platform/console.h"
-#include "platform/drives.h"
-#include "platform/failure_line.h"
-#include "platform/fcb.h"
+#include "console/console.h"
+#include "devices/drives.h"
+#include "failure/failure_line.h"
+#include "devices/fcb.h"
 
 namespace tagn_test {
 

@@ -1,0 +1,35 @@
+# Rewrites the includes of platform/ headers from before its folders (platform/NAME.h)
+# to the folders of each part: sed -i -f scripts/platform-includes.sed FILE...
+s|#include "platform/cp437.h"|#include "pc/cp437.h"|
+s|#include "platform/text_screen.h"|#include "pc/text_screen.h"|
+s|#include "platform/clock.h"|#include "pc/clock.h"|
+s|#include "platform/key.h"|#include "pc/key.h"|
+s|#include "platform/keyboard.h"|#include "pc/keyboard.h"|
+s|#include "platform/line_input.h"|#include "pc/line_input.h"|
+s|#include "platform/pc.h"|#include "pc/pc.h"|
+s|#include "platform/drive_letter.h"|#include "devices/drive_letter.h"|
+s|#include "platform/drives.h"|#include "devices/drives.h"|
+s|#include "platform/text_file.h"|#include "devices/text_file.h"|
+s|#include "platform/byte_file.h"|#include "devices/byte_file.h"|
+s|#include "platform/fcb.h"|#include "devices/fcb.h"|
+s|#include "platform/printer.h"|#include "devices/printer.h"|
+s|#include "platform/disk.h"|#include "devices/disk.h"|
+s|#include "platform/disk_undo.h"|#include "devices/disk_undo.h"|
+s|#include "platform/output_file.h"|#include "devices/output_file.h"|
+s|#include "platform/host_notes.h"|#include "devices/host_notes.h"|
+s|#include "platform/host_runnable.h"|#include "devices/host_runnable.h"|
+s|#include "platform/host.h"|#include "host/host.h"|
+s|#include "platform/host_run.h"|#include "host/host_run.h"|
+s|#include "platform/end_signals.h"|#include "host/end_signals.h"|
+s|#include "platform/key_script.h"|#include "headless/key_script.h"|
+s|#include "platform/headless_keyboard.h"|#include "headless/headless_keyboard.h"|
+s|#include "platform/screen_file.h"|#include "headless/screen_file.h"|
+s|#include "platform/events_file.h"|#include "headless/events_file.h"|
+s|#include "platform/console.h"|#include "console/console.h"|
+s|#include "platform/console_keyboard.h"|#include "console/console_keyboard.h"|
+s|#include "platform/terminal_keys.h"|#include "terminal/terminal_keys.h"|
+s|#include "platform/terminal.h"|#include "terminal.h"|
+s|#include "platform/terminal_caps.h"|#include "terminal_caps.h"|
+s|#include "platform/failure_line.h"|#include "failure/failure_line.h"|
+s|#include "platform/new_file.h"|#include "devices/new_file.h"|
+s|#include "platform/picture.h"|#include "picture/picture.h"|
