@@ -347,8 +347,13 @@ private:
         bool lineNumbers = false;  // a number here would be a line number
         bool numbers = true;       // a number here would be a constant
         bool spcOrTab = false;     // within SPC( or TAB(
+        std::optional<UnnumberedJump> jump;  // a GOTO or GOSUB that waits for its line number
         while (!atEnd()) {
             const char c = text_[at_];
+            if (jump && !isBlank(c) && !(numbers && lineNumbers && isDigit(c))) {
+                line_.unnumberedJumps.push_back(*jump);
+                jump.reset();
+            }
             if (isBlank(c)) {
                 out(c);
                 ++at_;
@@ -357,6 +362,7 @@ private:
             } else if (numbers && lineNumbers && (isDigit(c) || c == '.')) {
                 const std::size_t from = at_;
                 if (std::optional<unsigned> number = readLineNumber()) {
+                    jump.reset();
                     out(lineNumberToken);
                     out(static_cast<char>(*number & 0xFF));
                     out(static_cast<char>(*number >> 8));
@@ -380,7 +386,9 @@ private:
                 out(*keywords().find("PRINT"));
                 numbers = true;
             } else if (isLetter(c)) {
+                const std::size_t wordAt = at_;
                 const std::string word = keywordOrName();
+                if (word == "GOTO" || word == "GOSUB") jump = UnnumberedJump{wordAt, word == "GOSUB"};
                 if (word == "REM") {
                     remark();
                 } else if (word == "DATA") {
@@ -407,6 +415,7 @@ private:
                 out(u >= 32 && u <= 127 ? c : ' ');
             }
         }
+        if (jump) line_.unnumberedJumps.push_back(*jump);
     }
 
     // From a double quote to the next one or the line's end.

@@ -26,6 +26,12 @@ struct LineReference {
     unsigned number = 0;
 };
 
+// A GOTO or GOSUB that no line number follows (GOTO X): where it stands.
+struct UnnumberedJump {
+    std::size_t at = 0;
+    bool gosub = false;
+};
+
 struct TokenizedLine {
     bool numbered = false;       // the line begins with a line number
     unsigned number = 0;         // that number
@@ -33,6 +39,7 @@ struct TokenizedLine {
     std::size_t numberLength = 0;
     std::string tokens;          // the stored form after the number, without the end byte 00h
     std::vector<LineReference> references;
+    std::vector<UnnumberedJump> unnumberedJumps;
 };
 
 // Tokenises one line of text (without its line end). Everything after a

@@ -4,6 +4,11 @@ script measures the same bytes.
 
     make_input.py symtally-1mb PATH   the 1 MB program with 1,499 keys: lines
                                       of five assignments and a GOTO
+    make_input.py tagn-renumber-64k PATH
+                                      a numbered program of at most 65,535
+                                      bytes, lines 5, 10, 15 ..., each with a
+                                      GOTO, IF ... THEN ... ELSE, ON ... GOSUB
+                                      or a remark
     make_input.py tagn-64k PATH       the 65,535-byte label source with 256
                                       labels (2,723 lines), padded with blanks
 """
@@ -34,7 +39,30 @@ def tagn_64k():
     return data + b" " * (65535 - len(data))
 
 
-inputs = {"symtally-1mb": symtally_1mb, "tagn-64k": tagn_64k}
+def renumber_64k():
+    lines, size, i = [], 0, 0
+    while True:
+        n = 5 * (i + 1)
+        target = 5 * ((i * 7) % 1900 + 1)
+        kind = i % 4
+        if kind == 0:
+            body = f"PRINT \"LINE {i}\": GOTO {target}"
+        elif kind == 1:
+            body = f"IF X > {i} THEN {target} ELSE {5 * (i % 50 + 1)}"
+        elif kind == 2:
+            body = f"ON X GOSUB {target}, {5 * (i % 30 + 1)}, {5 * (i % 70 + 1)}"
+        else:
+            body = f"X = X + {i} : REM GOTO {i}"
+        line = f"{n} {body}\r\n"
+        if size + len(line) > 65535 or n + 5 > 65529:
+            break
+        lines.append(line)
+        size += len(line)
+        i += 1
+    return "".join(lines).encode()
+
+
+inputs = {"symtally-1mb": symtally_1mb, "tagn-64k": tagn_64k, "tagn-renumber-64k": renumber_64k}
 
 if len(sys.argv) != 3 or sys.argv[1] not in inputs:
     sys.exit(__doc__)

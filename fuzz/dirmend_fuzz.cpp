@@ -3,7 +3,10 @@
 // first 3,072 input bytes are sectors 1 to 6 of a 163,840-byte image (the
 // allocation tables and the directory, all that DIRMEND reads); every further
 // pair of bytes is one selection and its file number. Nothing outside
-// sectors 1 to 6 may ever be written.
+// sectors 1 to 6 may ever be written. The same diskette is also drawn as
+// the text map (25 lines of at most 80 characters) and one erased file of it
+// brought back as bytes (exactly its size).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +14,9 @@
 #include <string>
 
 #include "dirmend/dirmend.h"
+#include "dirmend/disk_map.h"
 #include "dirmend/menu.h"
+#include "dirmend/undelete.h"
 #include "dirmend/work_buffer.h"
 #include "fuzz/support/scratch.h"
 #include "devices/disk.h"
@@ -42,6 +47,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t area = size < areaBytes ? size : areaBytes;
     disk.replace(areaStart, area, reinterpret_cast<const char*>(data), area);
     fuzzing::writeWhole(r.image, disk);
+
+    static dirmend::DisketteImage* whole = new dirmend::DisketteImage;
+    std::copy(disk.begin(), disk.end(), whole->begin());
+    const std::string map = dirmend::mapText(dirmend::mapDiskette(*whole), "fuzz");
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < map.size(); ++lines) {
+        const std::size_t end = map.find('\n', start);
+        if (end == std::string::npos) std::abort();
+        const auto characters = std::count_if(map.begin() + static_cast<long>(start), map.begin() + static_cast<long>(end),
+                                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        if (characters > 80) std::abort();
+        start = end + 1;
+    }
+    if (lines > 25) std::abort();
+    if (size > 0) {
+        const int index = data[0] % dirmend::entryCount;
+        const dirmend::Undeleted u = dirmend::undeleteErased(*whole, index);
+        if (u.bytes && u.bytes->size() != dirmend::fileSize(dirmend::entry(dirmend::workBufferOf(*whole), index)))
+            std::abort();
+    }
 
     platform::HeadlessKeyboard keyboard;
     for (std::size_t at = area; at + 1 < size && keyboard.keysLeft() < 400; at += 2) {

@@ -12,6 +12,7 @@
 #include "devices/fcb.h"
 #include "host/host.h"
 #include "tagn/driver.h"
+#include "tagn/numbering_modes.h"
 #include "tagn/run_state.h"
 
 namespace {
@@ -30,7 +31,17 @@ const char* const usage =
     "16 characters or not entered, a line too long for BASIC (over 255\n"
     "characters). TAGN ends with 0 when the output was written whole and every\n"
     "label reference was resolved, with 1 otherwise (no output, a stop, a full\n"
-    "diskette, or a problem above other than a label defined twice).\n";
+    "diskette, or a problem above other than a label defined twice).\n"
+    "\n"
+    "With --renumber, FILE is a numbered program (default extension .BAS, text,\n"
+    "binary or protected form) that is renumbered in place as BASIC's RENUM\n"
+    "does: every line number that refers to a renumbered line follows it, and\n"
+    "nothing else of a line changes. With --labels, FILE.TGS is written in label\n"
+    "form: TAGN translates it back into what --renumber gives. A reference to a\n"
+    "line that does not exist, GOTO to a computed target, or (--labels) a \"!\"\n"
+    "that TAGN would take for a label is told as FILE:LINE: message, and the exit\n"
+    "status is 1; a program BASIC would not load or RENUM would refuse is not\n"
+    "written at all.\n";
 
 // A line number option's value: 1 to 65,529.
 std::optional<std::uint32_t> lineNumberValue(const std::string& text) {
@@ -62,6 +73,7 @@ int main(int argc, char** argv) {
         {"yes", "", "answer yes when an existing output file would be\n"
                     "replaced (no other question)"},
     };
+    for (const platform::ProgramOption& own : tagn::NumberingOptions()) spec.programOptions.push_back(own);
 
     return platform::runConsoleHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
         tagn::Choices choices;
@@ -94,6 +106,8 @@ int main(int argc, char** argv) {
         platform::FcbServices files(drives, options.defaultDrive);
 
         std::unique_ptr<platform::Console> console = platform::standardConsole();
+        if (std::optional<int> status = tagn::RunNumberingMode(*console, files, options, argument, choices))
+            pc.exit(*status);
         if (options.given("yes")) choices.overwrite = tagn::Overwrite::yes;
         const tagn::Outcome outcome = tagn::RunTagn(*console, files, argument, choices);
         pc.exit(outcome == tagn::Outcome::done ? 0 : 1);

@@ -16,7 +16,7 @@ namespace {
     X(cairo_destroy) X(cairo_status) X(cairo_status_to_string) X(cairo_set_source_rgb) X(cairo_rectangle)    \
     X(cairo_fill) X(cairo_stroke) X(cairo_set_line_width) X(cairo_move_to) X(cairo_line_to)                  \
     X(cairo_select_font_face) X(cairo_set_font_size) X(cairo_show_text) X(cairo_surface_flush)               \
-    X(cairo_surface_write_to_png_stream)
+    X(cairo_surface_write_to_png_stream) X(cairo_debug_reset_static_data)
 
 struct Cairo {
 #define PICTURE_CAIRO_ENTRY(name) decltype(&::name) name = nullptr;
@@ -81,6 +81,14 @@ Picture::~Picture() {
     if (!ready()) return;
     drawing_->c->cairo_destroy(drawing_->cr);
     drawing_->c->cairo_surface_destroy(drawing_->surface);
+    // The fonts cairo found through fontconfig are kept in caches of both
+    // libraries until they are told to let go: with no picture left, let
+    // them, so that nothing stays allocated when the program ends.
+    drawing_->c->cairo_debug_reset_static_data();
+    if (void* fontconfig = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+        if (auto fini = reinterpret_cast<void (*)()>(::dlsym(fontconfig, "FcFini"))) fini();
+        ::dlclose(fontconfig);
+    }
 }
 
 bool Picture::ready() const { return drawing_->cr != nullptr; }
