@@ -246,8 +246,10 @@ int main(int argc, char** argv) {
         const std::string delivered =
             (std::filesystem::path(platform::executableDir()) / ".." / "share" / "symtally").lexically_normal().string();
         const std::string own = platform::userDataFolder("symtally");
+        // Without a folder of the user's, B: is the delivered folder, read
+        // and never written: a save fails and says why.
         if (own.empty())
-            drives.map('B', delivered);
+            drives.mapReadOnly('B', delivered, platform::noUserDataFolderReason());
         else
             drives.mapOverDelivered('B', own, delivered);
         for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);

@@ -71,6 +71,18 @@ void Drives::map(char letter, std::string folder) {
     if (i < 0) return;
     folders_[static_cast<std::size_t>(i)] = std::move(folder);
     delivered_[static_cast<std::size_t>(i)].clear();
+    readOnly_[static_cast<std::size_t>(i)].clear();
+}
+
+void Drives::mapReadOnly(char letter, std::string folder, std::string reason) {
+    map(letter, std::move(folder));
+    const int i = driveIndex(letter);
+    if (i >= 0) readOnly_[static_cast<std::size_t>(i)] = std::move(reason);
+}
+
+std::string Drives::readOnlyReason(char letter) const {
+    const int i = driveIndex(letter);
+    return i >= 0 ? readOnly_[static_cast<std::size_t>(i)] : std::string();
 }
 
 void Drives::mapOverDelivered(char letter, std::string folder, std::string delivered) {
@@ -78,6 +90,7 @@ void Drives::mapOverDelivered(char letter, std::string folder, std::string deliv
     if (i < 0) return;
     folders_[static_cast<std::size_t>(i)] = std::move(folder);
     delivered_[static_cast<std::size_t>(i)] = std::move(delivered);
+    readOnly_[static_cast<std::size_t>(i)].clear();
 }
 
 std::string Drives::delivered(char letter) const {
@@ -129,7 +142,7 @@ std::optional<std::string> Drives::existing(char letter, std::string_view name) 
 
 std::optional<std::string> Drives::forWriting(char letter, std::string_view name, bool asGiven) const {
     const std::string dir = folder(letter);
-    if (dir.empty() || !validName(name)) return std::nullopt;
+    if (dir.empty() || !readOnlyReason(letter).empty() || !validName(name)) return std::nullopt;
     name = dosName(name);
     const auto found = matchingEntries(dir, name);
     if (!found.empty()) return (fs::path(dir) / found.front()).string();

@@ -15,7 +15,7 @@ void addOnce(std::vector<std::string>& lines, std::string line) {
 
 }  // namespace
 
-void noteHostFailure(const std::string& what, int error) { noteHostFailure(what, std::string(std::strerror(error))); }
+void noteHostFailure(const std::string& what, int error) { addOnce(failures, what + ": " + std::strerror(error)); }
 
 void noteHostFailure(const std::string& what, const std::string& reason) { addOnce(failures, what + ": " + reason); }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <new>
@@ -144,6 +145,11 @@ int TextFileWriter::create(const Drives& drives, char drive, std::string_view na
     const std::string folder = drives.folder(drive);
     if (folder.empty()) return error_ = fileError::pathError;
     if (!Drives::validName(name)) return error_ = fileError::badName;
+    if (const std::string why = drives.readOnlyReason(drive); !why.empty()) {
+        noteHostFailure(std::string("cannot write ") + static_cast<char>(std::toupper(drive)) + ":" + std::string(name),
+                        why);
+        return error_ = fileError::accessError;
+    }
     const auto target = drives.forWriting(drive, name);
     if (!target) return error_ = fileError::badName;
 

@@ -251,6 +251,12 @@ std::string userDataFolder(const std::string& program) {
     return {};
 }
 
+std::string noUserDataFolderReason() {
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) return "no per-user folder: HOME is not set";
+    return "no per-user folder: HOME is not an absolute path (" + shownValue(home) + ")";
+}
+
 std::string executableDir() {
     char path[4096];
     ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);

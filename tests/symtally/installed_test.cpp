@@ -103,5 +103,41 @@ TEST(Installed, EachUserSavesOptionsIntoTheirOwnDataFolder) {
     EXPECT_EQ(readFile(delivered), deliveredOptions);
 }
 
+// Without a folder of the user's (HOME unset or relative, no
+// XDG_DATA_HOME) B: is the delivered folder alone: read, never written,
+// even where the prefix could be written. A save fails with its reason.
+TEST(Installed, WithoutAFolderOfTheUsersTheDeliveredDataIsOnlyRead) {
+    Installation i;
+    ASSERT_TRUE(i.install());
+    const fs::path delivered = i.prefix / "share" / "symtally" / "TALLYOPT";
+    const std::string deliveredOptions = readFile(delivered);
+    const struct {
+        std::string environment, reason;
+    } cases[] = {
+        {"", "no per-user folder: HOME is not set"},
+        {"HOME=home XDG_DATA_HOME=data", "no per-user folder: HOME is not an absolute path (home)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        writeFile(i.home / "keys", saveOption3);
+        const test_support::CommandResult r = runCommand(
+            "cd " + shellQuote(i.home.string()) + " && env -i PATH=/usr/bin:/bin " + c.environment + " " +
+            shellQuote((i.prefix / "bin" / "symtally").string()) +
+            " --keys keys --screen screen --printer out.prn --clock '12-05-1983 10:15:20' >/dev/null 2>err; echo $?");
+        EXPECT_EQ(r.output, "1\n");
+        EXPECT_EQ(readFile(i.home / "err"), "symtally: cannot write B:TALLYOPT: " + c.reason + "\n");
+        EXPECT_NE(i.row(23).find("ERR=  75"), std::string::npos) << readFile(i.home / "screen");
+        EXPECT_EQ(readFile(delivered), deliveredOptions) << "the delivered folder is never written";
+        EXPECT_FALSE(fs::exists(i.home / "home")) << "no folder is made from a relative HOME";
+        EXPECT_FALSE(fs::exists(i.home / "data"));
+    }
+    // The options it read are the delivered ones.
+    writeFile(i.home / "keys", "<Enter>");
+    runCommand("cd " + shellQuote(i.home.string()) + " && env -i PATH=/usr/bin:/bin " +
+               shellQuote((i.prefix / "bin" / "symtally").string()) +
+               " --keys keys --screen screen --clock '12-05-1983 10:15:20' >/dev/null 2>&1");
+    EXPECT_EQ(i.row(11).substr(55, 5), "65529") << readFile(i.home / "screen");
+}
+
 }  // namespace
 }  // namespace symtally::installed

@@ -19,6 +19,12 @@ public:
     // written: files are found in `folder` first, then in `delivered`;
     // every file written goes to `folder`, made when first needed.
     void mapOverDelivered(char letter, std::string folder, std::string delivered);
+    // A drive that is only read: `folder` (a delivered folder, when the user
+    // has no folder of their own). Every file written there is refused;
+    // `reason` says why ("no per-user folder: HOME is not set").
+    void mapReadOnly(char letter, std::string folder, std::string reason);
+    // Why nothing may be written on the drive; empty when it may be.
+    std::string readOnlyReason(char letter) const;
     bool mapped(char letter) const;
     // The delivered folder under a drive; empty for a plain drive.
     std::string delivered(char letter) const;
@@ -40,7 +46,7 @@ public:
     // The host path under which a file of that name is to be written: the
     // existing file's own host name when there is one, otherwise the name in
     // capitals (or as it stands, `asGiven`). Nothing when the drive is not
-    // mapped or the name is invalid.
+    // mapped, is only read, or the name is invalid.
     std::optional<std::string> forWriting(char letter, std::string_view dosName, bool asGiven = false) const;
 
     // A program that DOS starts by a name without extension: the file of
@@ -50,7 +56,7 @@ public:
     std::optional<std::string> program(char letter, std::string_view dosName) const;
 
 private:
-    std::array<std::string, driveCount> folders_, delivered_;
+    std::array<std::string, driveCount> folders_, delivered_, readOnly_;
 };
 
 // Splits "B:NAME.EXT" into its drive letter (or `defaultDrive` when none is

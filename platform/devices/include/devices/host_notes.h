@@ -17,7 +17,7 @@ namespace platform {
 // `what` names the host object ("print file /x/y.prn"); `error` is an errno
 // value, told in the host's words.
 void noteHostFailure(const std::string& what, int error);
-// The same with a reason that is no errno value ("no font with ...").
+// The same with the reason in words ("no per-user folder: HOME is not set").
 void noteHostFailure(const std::string& what, const std::string& reason);
 void noteWorkDone(const std::string& line);
 

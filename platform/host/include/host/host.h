@@ -156,5 +156,8 @@ std::string currentFolder();
 // ~/.local/share/program; empty when neither can be told (a relative
 // XDG_DATA_HOME is not used, as the XDG rules say).
 std::string userDataFolder(const std::string& program);
+// Why userDataFolder is empty, for the line that tells a failed save:
+// "no per-user folder: HOME is not set".
+std::string noUserDataFolderReason();
 
 }  // namespace platform
