@@ -1,15 +1,23 @@
 // SYMTALLY on the host: the drives, the printer and the PC come from the host
 // options, then the program starts up and runs its main sequence.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "devices/drives.h"
-#include "failure/failure_line.h"
-#include "host/host.h"
 #include "devices/host_notes.h"
 #include "devices/printer.h"
+#include "failure/failure_line.h"
+#include "host/host.h"
+#include "pdf/pdf_printer.h"
 #include "symtally/shell/batch_run.h"
 #include "symtally/shell/main_sequence.h"
 #include "symtally/shell/start_up.h"
@@ -31,7 +39,10 @@ const char* const usageText =
     "Printer: printed pages are appended to the print file symtally.prn in the\n"
     "current folder unless --printer names another (- for standard output,\n"
     "with --keys). A run holds the print file from its first printed byte to\n"
-    "its end, so that two runs never mix their listings.\n"
+    "its end, so that two runs never mix their listings. A print file whose name\n"
+    "ends in .pdf (in any case) gets the run's pages as a PDF instead, one PDF\n"
+    "page for each printed page, in DejaVu Sans Mono: it replaces the file when\n"
+    "the run ends, and a run that printed nothing leaves it alone.\n"
     "The companion program PLEDGE is started from A:, else from B:, when the\n"
     "title prompt is answered with a blank.\n";
 
@@ -55,27 +66,121 @@ platform::HostSpec symtallySpec() {
                                    "RESUME, RESTORE, RUN, RETURN) but no line has; with\n"
                                    "the dialog or --batch (broken jumps leave the exit\n"
                                    "status as it is)"});
+    spec.programOptions.push_back({"pages", "IN",
+                                   "write the pages of the print file IN (the listings\n"
+                                   "of earlier runs; - for standard input) as the PDF\n"
+                                   "named by the one argument, OUT.pdf, then end"});
     return spec;
 }
 
-// On every way out of a run that printed: where the listings went.
+const std::string creator = std::string("symtally ") + PROGRAM_VERSION;
+
+
+std::string fullPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, error);
+    return error ? path : file.string();
+}
+
+// On every way out of a run that printed to a print file: where the
+// listings went.
 struct PrintedNote {
     const platform::Printer& printer;
+    bool pdf;
     ~PrintedNote() {
-        if (!printer.printed() || printer.path() == "-") return;
-        std::error_code error;
-        const std::filesystem::path file = std::filesystem::weakly_canonical(printer.path(), error);
-        platform::noteWorkDone("Listings appended to " + (error ? printer.path() : file.string()));
+        if (!pdf && printer.printed() && printer.path() != "-")
+            platform::noteWorkDone("Listings appended to " + fullPath(printer.path()));
     }
 };
 
-// A batch run has no screen and takes its programs as arguments.
-bool batchAsked(int argc, char** argv) {
+// Once the run has ended: the PDF put in place, and where it went.
+bool finishPdf(platform::PdfPrinter& pdf) {
+    if (!pdf.finish()) return false;
+    const long pages = pdf.pages();
+    if (pages > 0)
+        platform::noteWorkDone("Listings written to " + fullPath(pdf.path()) + " as " + std::to_string(pages) +
+                               (pages == 1 ? " PDF page" : " PDF pages"));
+    return true;
+}
+
+// A batch run has no screen and takes its programs as arguments; so does
+// --pages, its one argument the PDF.
+bool asked(int argc, char** argv, std::string_view option) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0) break;
-        if (std::strcmp(argv[i], "--batch") == 0) return true;
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg == option || (arg.size() > option.size() && arg.substr(0, option.size()) == option &&
+                              arg[option.size()] == '='))
+            return true;
     }
     return false;
+}
+
+// symtally --pages IN OUT.pdf: the pages of a print file as a PDF.
+int writePages(const platform::HostOptions& options) {
+    constexpr int failed = 1, unusable = 2;
+    const std::string in = *options.value("pages");
+    if (options.arguments.size() != 1) {
+        platform::say("--pages takes the print file IN and one argument, OUT.pdf (see 'symtally --help')");
+        return unusable;
+    }
+    const std::string out = options.arguments.front();
+    const std::string inShown = platform::shownValue(in), outShown = platform::shownValue(out);
+    if (options.programOptions.size() > 1 || !options.drives.empty() || options.printer ||
+        !options.printerFaults.empty() || options.keys || options.screenFile || options.eventsFile || options.clock) {
+        platform::say("--pages runs alone: no other option goes with it");
+        return unusable;
+    }
+    if (!platform::isPdfName(out)) {
+        platform::say("--pages writes a PDF: the name " + outShown + " does not end in .pdf");
+        return unusable;
+    }
+    std::FILE* file = in == "-" ? stdin : std::fopen(in.c_str(), "rb");
+    if (!file) {
+        platform::sayFailure(inShown, errno);
+        return unusable;
+    }
+    struct stat inStat {}, outStat {};
+    if (::fstat(::fileno(file), &inStat) == 0 && ::stat(out.c_str(), &outStat) == 0 && inStat.st_dev == outStat.st_dev &&
+        inStat.st_ino == outStat.st_ino) {
+        platform::say(inShown + " and " + outShown + " are one file");
+        if (file != stdin) std::fclose(file);
+        return unusable;
+    }
+    if (const std::string problem = platform::PdfPrinter::fontProblem(); !problem.empty()) {
+        platform::say(problem);
+        if (file != stdin) std::fclose(file);
+        return unusable;
+    }
+
+    platform::PdfPrinter pdf(out, creator);
+    std::vector<char> buffer(1 << 16);
+    bool first = true, taken = true;
+    std::size_t n = 0;
+    while (taken && (n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+        if (first && n >= 5 && std::memcmp(buffer.data(), "%PDF-", 5) == 0) {
+            platform::say(inShown + " is a PDF already, not a print file");
+            if (file != stdin) std::fclose(file);
+            return unusable;
+        }
+        first = false;
+        taken = pdf.take(std::string_view(buffer.data(), n));
+    }
+    const bool readFailed = std::ferror(file);
+    const int readError = errno;
+    if (file != stdin) std::fclose(file);
+    if (readFailed) {
+        platform::sayFailure(inShown, readError);
+        return failed;
+    }
+    const bool written = taken && pdf.finish();
+    for (const std::string& line : platform::takeHostFailures()) platform::say(line);
+    if (!written) return failed;
+    if (pdf.pages() == 0) {
+        platform::say(inShown + ": nothing shows on any page; " + outShown + " is left as it was");
+        return failed;
+    }
+    return 0;
 }
 
 [[noreturn]] void runBatch(symtally::Symtally& s, const platform::HostOptions& options) {
@@ -113,11 +218,29 @@ bool programsWithoutBatch(const platform::HostSpec& spec, int argc, char** argv)
 
 int main(int argc, char** argv) {
     platform::HostSpec spec = symtallySpec();
-    if (batchAsked(argc, argv))
+    if (asked(argc, argv, "--batch")) {
         takeBatchArguments(spec);
-    else if (programsWithoutBatch(spec, argc, argv))
+    } else if (asked(argc, argv, "--pages")) {
+        spec.screen = false;
+        spec.maxArguments = 1;
+        spec.arguments = "OUT.pdf";
+    } else if (programsWithoutBatch(spec, argc, argv)) {
         return 2;
-    return platform::runHost(argc, argv, spec, [](platform::Pc& pc, const platform::HostOptions& options) {
+    }
+    spec.beforeStart = [](const platform::HostOptions& options) -> std::optional<int> {
+        if (options.given("pages")) return writePages(options);
+        if (options.printer && platform::isPdfName(*options.printer)) {
+            if (const std::string problem = platform::PdfPrinter::fontProblem(); !problem.empty()) {
+                platform::say(problem);
+                return 2;
+            }
+        }
+        return std::nullopt;
+    };
+    // The PDF printer outlives the program: its pages are put in place once
+    // the program has ended, in whatever way.
+    std::unique_ptr<platform::PdfPrinter> pdf;
+    return platform::runHost(argc, argv, spec, [&pdf](platform::Pc& pc, const platform::HostOptions& options) {
         platform::Drives drives;
         drives.map('A', platform::currentFolder());
         const std::string delivered =
@@ -131,8 +254,13 @@ int main(int argc, char** argv) {
             drives.mapOverDelivered('B', own, delivered);
         for (const auto& [letter, folder] : options.drives) drives.map(letter, folder);
 
-        platform::Printer printer(options.printer.value_or(defaultPrintFile), options.printerFaults);
-        PrintedNote note{printer};
+        const std::string printFile = options.printer.value_or(defaultPrintFile);
+        if (platform::isPdfName(printFile)) {
+            pdf = std::make_unique<platform::PdfPrinter>(printFile, creator);
+            pc.atEnd = [&pdf]() { return finishPdf(*pdf); };
+        }
+        platform::Printer printer(printFile, options.printerFaults, pdf.get());
+        PrintedNote note{printer, pdf != nullptr};
 
         symtally::Symtally s{pc, printer, drives, {}};
         s.st.checkJumps = options.given("check");

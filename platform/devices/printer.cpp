@@ -19,8 +19,8 @@
 
 namespace platform {
 
-Printer::Printer(std::string path, std::vector<PrinterFault> faults)
-    : path_(std::move(path)), faults_(std::move(faults)) {}
+Printer::Printer(std::string path, std::vector<PrinterFault> faults, PrintSink* sink)
+    : path_(std::move(path)), faults_(std::move(faults)), sink_(sink) {}
 
 Printer::~Printer() {
     if (file_ && file_ != stdout) std::fclose(file_);  // the lock goes with it
@@ -66,6 +66,14 @@ int Printer::open() {
 int Printer::emit(std::string_view bytes) {
     if (failed_) return ioError;  // a device that failed stays failed
     if (bytes.empty()) return ok;
+    if (sink_) {
+        if (!sink_->take(bytes)) {
+            failed_ = true;
+            return ioError;
+        }
+        printed_ = true;
+        return ok;
+    }
     if (!file_) {
         const int opened = open();
         if (opened == ioError) failed_ = true;

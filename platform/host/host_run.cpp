@@ -99,6 +99,7 @@ int hostRun::runProgram(Pc& pc, const HostSpec& spec, const HostOptions& options
     }
     // From here on the end runs whole: further end signals wait for it.
     endSignals::holdEnds();
+    if (pc.atEnd && !pc.atEnd() && status == 0) status = 1;
 
     if (backend.restore) backend.restore();
     if (!failure.empty()) say(spec, failure);

@@ -8,6 +8,10 @@
 // printing to one file never mix their listings. A printer that another run
 // holds for longer than `busyLimitSeconds` times out, as a busy printer
 // would.
+//
+// A printer given a PrintSink hands every printed byte to it instead: a
+// device that lays the pages out itself (pdf_printer.h); no file is opened
+// or locked here then.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -22,6 +26,16 @@ struct PrinterFault {
     int last = 1;
 };
 
+// Where a printer's bytes go when they make something other than a print
+// file.
+class PrintSink {
+public:
+    virtual ~PrintSink() = default;
+    // The next printed bytes; false when they could not be kept (the host's
+    // reason noted for the end of the run).
+    virtual bool take(std::string_view bytes) = 0;
+};
+
 class Printer {
 public:
     // Result of a print request: 0 printed, 24 device time-out, 57 the print
@@ -30,7 +44,7 @@ public:
     static constexpr int timeOut = 24;
     static constexpr int ioError = 57;
 
-    Printer(std::string path, std::vector<PrinterFault> faults);
+    Printer(std::string path, std::vector<PrinterFault> faults, PrintSink* sink = nullptr);
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
@@ -57,6 +71,7 @@ private:
     bool faulted(PrinterFault::Kind kind, int attempt) const;
     std::string path_;
     std::vector<PrinterFault> faults_;
+    PrintSink* sink_;
     int formFeeds_ = 0, lineEnds_ = 0;
     int open();
     std::FILE* file_ = nullptr;

@@ -97,6 +97,11 @@ public:
     std::function<void(const std::string& hostPath)> replaceProcess;
     std::function<void(int frequency, int ticks)> sound;
     std::function<void()> bell;
+    // Set by the program's start: work that must be done once the program
+    // has ended, in whatever way, before the end is recorded (a PDF printer
+    // puts its pages in place). False when it failed, its reason noted for
+    // the user; a run that would end with status 0 then ends with 1.
+    std::function<bool()> atEnd;
 
     // The notice that `stop` leaves on the screen.
     static constexpr const char* stopNotice = "Break";
