@@ -9,7 +9,6 @@ namespace dirmend {
 
 namespace {
 
-constexpr int bootSector = 0;
 constexpr int checkedSectorCount = 1 + workSectorCount;  // sectors 0 to 6
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace dirmend {
 
 namespace {
 
-constexpr int bootSector = 0;
 constexpr int firstReserved = 0xFF0;  // FF0h to FF6h: no chain holds them
 
 constexpr int sectorsPerRow = 16;  // two tracks of 8 sectors

@@ -25,6 +25,7 @@ inline constexpr int entryBytes = 32;
 using WorkBuffer = std::array<std::uint8_t, workBufferBytes>;
 
 // The boot sector, sector 0: DIRMEND reads it only to judge the layout.
+inline constexpr int bootSector = 0;
 using BootSector = std::array<std::uint8_t, Diskettes::sectorBytes>;
 
 // The whole diskette, sectors 0 to 319: the folders' entries lie in the data

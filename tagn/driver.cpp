@@ -40,13 +40,6 @@ std::string_view GivenName(std::string_view text, const platform::FcbParse& pars
     return text;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-        return upper(x) == upper(y);
-    });
-}
-
 // The name given on the command line. One that the 8 and 3 characters
 // cannot hold whole names the host file of that name, never the file of
 // the name cut short; so does a host path's. `dos`: the name is a DOS name
@@ -334,6 +327,13 @@ Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
         return Outcome::failed;
     }
     return state.problems == 0 ? Outcome::done : Outcome::failed;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        return upper(x) == upper(y);
+    });
 }
 
 }  // namespace tagn

@@ -43,4 +43,8 @@ struct Choices {
 Outcome RunTagn(platform::Console& console, const platform::FcbServices& files,
                 std::optional<std::string_view> argument, const Choices& choices = {});
 
+// Whether two names are the same apart from the case of their letters a to z
+// (how DOS compares file names).
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace tagn

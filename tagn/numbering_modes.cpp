@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "failure/failure_line.h"
+#include "tagn/driver.h"
 #include "tagn/label_form.h"
 #include "tagn/messages.h"
 #include "tagn/proceed_question.h"
@@ -24,11 +25,6 @@ std::string NameOf(const platform::FcbName& name) {
     std::string extension(name.extension.begin(), name.extension.end());
     while (!extension.empty() && extension.back() == ' ') extension.pop_back();
     return extension.empty() ? text : text + "." + extension;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 void Fail(platform::Console& console, const std::string& what, const std::string& reason) {

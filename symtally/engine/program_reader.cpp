@@ -79,7 +79,7 @@ void ProgramReader::readTokenized() {
 namespace {
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || isLower(c); }
-bool isNameCharacter(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '.'; }
+bool isWordCharacter(char c) { return isLetter(c) || (c >= '0' && c <= '9') || c == '.'; }
 char capital(char c) { return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Whether `line` holds `word` (in capitals) at `at`, in either case.
@@ -98,7 +98,7 @@ std::size_t wideJumpLength(const std::string& line, std::size_t at, bool& toSub)
     const std::size_t n = line.size();
     toSub = holdsWord(line, at + 2, " SUB");
     if (toSub) return 6;
-    if (holdsWord(line, at + 2, " TO") && (at + 5 == n || !isNameCharacter(line[at + 5]))) return 5;
+    if (holdsWord(line, at + 2, " TO") && (at + 5 == n || !isWordCharacter(line[at + 5]))) return 5;
     if (holdsWord(line, at + 2, "  ")) {
         std::size_t k = at + 4;
         while (k < n && line[k] == ' ') ++k;
@@ -140,14 +140,14 @@ void foldAsBasicLoads(std::string& line) {
                     // Stored as one keyword; a name that follows it starts
                     // a word of its own.
                     std::string keyword = toSub ? "GOSUB" : "GOTO";
-                    if (i + wide < line.size() && isNameCharacter(line[i + wide])) keyword += ' ';
+                    if (i + wide < line.size() && isWordCharacter(line[i + wide])) keyword += ' ';
                     line.replace(i, wide, keyword);
                     i += keyword.size();
                     continue;
                 }
             }
             std::size_t end = i;
-            while (end < line.size() && isNameCharacter(line[end])) {
+            while (end < line.size() && isWordCharacter(line[end])) {
                 line[end] = capital(line[end]);
                 ++end;
             }

@@ -44,7 +44,8 @@ TEST(Terminal, WholeRunInTmux) {
     ASSERT_TRUE(t.waitFor("Enter Source Program Name No. 2")) << t.pane();
     t.send({"Enter"});
     ASSERT_TRUE(t.waitFor("End Program")) << t.pane();
-    for (int i = 0; i < 200 && !fs::exists(done); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The shell makes the file before it writes the status into it: wait for the line.
+    for (int i = 0; i < 200 && readFile(done).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(readFile(done), "0\n");
 
     const std::string printed = readFile(r.root / "out.prn");
@@ -112,7 +113,7 @@ TEST(Terminal, ResizesWhilePrintingIntoASlowFifoLoseNothing) {
         ::kill(pid, i % 2 ? SIGCHLD : SIGCONT);
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    for (int i = 0; i < 200 && !fs::exists(done); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 200 && readFile(done).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_GE(resizes, 5);
     EXPECT_EQ(readFile(done), "0\n") << readFile(r.root / "err");
     for (int i = 0; i < 200 && readFile(copy).size() < whole.size(); ++i)
