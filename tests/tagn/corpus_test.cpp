@@ -29,7 +29,7 @@ RunResult Pcbasic(const ScratchFolder& a, const std::string& file) {
 TEST_P(Corpus, TranslatesAsAnIndependentRenumberingAndRunsAlike) {
     const Program& p = GetParam();
     ScratchFolder a;
-    const std::filesystem::path original = std::filesystem::path(FIXTURES) / "corpus" / (std::string(p.name) + ".BAS");
+    const std::filesystem::path original = std::filesystem::path(BASIC_CORPUS) / (std::string(p.name) + ".BAS");
     a.put("ORIGINAL.BAS", test_support::readFile(original));
     RunResult convert = runProgram("/usr/bin/python3", {CORPUS_SCRIPT, "ORIGINAL.BAS", "PROG.TGS", "RENUM.BAS"},
                                    inFolder(a.path()));
