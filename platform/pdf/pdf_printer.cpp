@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "cairo_library.h"
+#include "drawing/cairo_library.h"
 #include "pc/cp437.h"
 #include "devices/host_notes.h"
 

@@ -1,52 +1,13 @@
 #include "picture/picture.h"
 
-#include <cairo.h>
-#include <dlfcn.h>
-
 #include <vector>
 
 #include "devices/new_file.h"
+#include "drawing/cairo_library.h"
 
 namespace platform {
 
 namespace {
-
-#define PICTURE_CAIRO_CALLS(X)                                                                               \
-    X(cairo_image_surface_create) X(cairo_surface_status) X(cairo_surface_destroy) X(cairo_create)           \
-    X(cairo_destroy) X(cairo_status) X(cairo_status_to_string) X(cairo_set_source_rgb) X(cairo_rectangle)    \
-    X(cairo_fill) X(cairo_stroke) X(cairo_set_line_width) X(cairo_move_to) X(cairo_line_to)                  \
-    X(cairo_select_font_face) X(cairo_set_font_size) X(cairo_show_text) X(cairo_surface_flush)               \
-    X(cairo_surface_write_to_png_stream) X(cairo_debug_reset_static_data)
-
-struct Cairo {
-#define PICTURE_CAIRO_ENTRY(name) decltype(&::name) name = nullptr;
-    PICTURE_CAIRO_CALLS(PICTURE_CAIRO_ENTRY)
-#undef PICTURE_CAIRO_ENTRY
-};
-
-// cairo, loaded once; nullptr when it cannot be, with the loader's reason.
-const Cairo* cairo(std::string& problem) {
-    static std::string why;
-    static const Cairo* loaded = [] () -> const Cairo* {
-        void* library = ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            why = ::dlerror();
-            return nullptr;
-        }
-        static Cairo calls;
-#define PICTURE_CAIRO_LOAD(name)                                                          \
-    calls.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name));            \
-    if (!calls.name) {                                                                    \
-        why = "libcairo.so.2: no " #name;                                                 \
-        return nullptr;                                                                   \
-    }
-        PICTURE_CAIRO_CALLS(PICTURE_CAIRO_LOAD)
-#undef PICTURE_CAIRO_LOAD
-        return &calls;
-    }();
-    problem = why;
-    return loaded;
-}
 
 cairo_status_t appendBytes(void* to, const unsigned char* data, unsigned int length) {
     auto* bytes = static_cast<std::vector<unsigned char>*>(to);
@@ -57,13 +18,13 @@ cairo_status_t appendBytes(void* to, const unsigned char* data, unsigned int len
 }  // namespace
 
 struct Picture::Drawing {
-    const Cairo* c = nullptr;
+    const CairoLibrary* c = nullptr;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
 };
 
 Picture::Picture(int width, int height) : drawing_(std::make_unique<Drawing>()) {
-    const Cairo* c = cairo(problem_);
+    const CairoLibrary* c = cairoLibrary(problem_);
     if (!c) return;
     cairo_surface_t* surface = c->cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (c->cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -85,17 +46,14 @@ Picture::~Picture() {
     // libraries until they are told to let go: with no picture left, let
     // them, so that nothing stays allocated when the program ends.
     drawing_->c->cairo_debug_reset_static_data();
-    if (void* fontconfig = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
-        if (auto fini = reinterpret_cast<void (*)()>(::dlsym(fontconfig, "FcFini"))) fini();
-        ::dlclose(fontconfig);
-    }
+    drawing_->c->FcFini();
 }
 
 bool Picture::ready() const { return drawing_->cr != nullptr; }
 
 void Picture::fill(double x, double y, double width, double height, Colour colour) {
     if (!ready()) return;
-    const Cairo& c = *drawing_->c;
+    const CairoLibrary& c = *drawing_->c;
     c.cairo_set_source_rgb(drawing_->cr, colour.red, colour.green, colour.blue);
     c.cairo_rectangle(drawing_->cr, x, y, width, height);
     c.cairo_fill(drawing_->cr);
@@ -103,7 +61,7 @@ void Picture::fill(double x, double y, double width, double height, Colour colou
 
 void Picture::frame(double x, double y, double width, double height, double lineWidth, Colour colour) {
     if (!ready()) return;
-    const Cairo& c = *drawing_->c;
+    const CairoLibrary& c = *drawing_->c;
     c.cairo_set_source_rgb(drawing_->cr, colour.red, colour.green, colour.blue);
     c.cairo_set_line_width(drawing_->cr, lineWidth);
     c.cairo_rectangle(drawing_->cr, x, y, width, height);
@@ -112,7 +70,7 @@ void Picture::frame(double x, double y, double width, double height, double line
 
 void Picture::line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) {
     if (!ready()) return;
-    const Cairo& c = *drawing_->c;
+    const CairoLibrary& c = *drawing_->c;
     c.cairo_set_source_rgb(drawing_->cr, colour.red, colour.green, colour.blue);
     c.cairo_set_line_width(drawing_->cr, lineWidth);
     c.cairo_move_to(drawing_->cr, x1, y1);
@@ -122,7 +80,7 @@ void Picture::line(double x1, double y1, double x2, double y2, double lineWidth,
 
 void Picture::text(double x, double y, double size, const std::string& text, Colour colour) {
     if (!ready()) return;
-    const Cairo& c = *drawing_->c;
+    const CairoLibrary& c = *drawing_->c;
     c.cairo_set_source_rgb(drawing_->cr, colour.red, colour.green, colour.blue);
     c.cairo_select_font_face(drawing_->cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     c.cairo_set_font_size(drawing_->cr, size);
@@ -132,7 +90,7 @@ void Picture::text(double x, double y, double size, const std::string& text, Col
 
 std::string Picture::writePng(const std::string& path) {
     if (!ready()) return path + ": cannot draw: " + problem_;
-    const Cairo& c = *drawing_->c;
+    const CairoLibrary& c = *drawing_->c;
     if (c.cairo_status(drawing_->cr) != CAIRO_STATUS_SUCCESS)
         return path + ": cannot draw: " + c.cairo_status_to_string(c.cairo_status(drawing_->cr));
     c.cairo_surface_flush(drawing_->surface);

@@ -21,11 +21,14 @@ namespace platform {
     X(cairo_font_options_set_hint_style) X(cairo_font_options_set_hint_metrics)                              \
     X(cairo_scaled_font_text_to_glyphs) X(cairo_glyph_free) X(cairo_surface_status) X(cairo_surface_finish)  \
     X(cairo_surface_destroy) X(cairo_pdf_surface_create_for_stream) X(cairo_pdf_surface_set_metadata)        \
-    X(cairo_ft_font_face_create_for_pattern)
+    X(cairo_ft_font_face_create_for_pattern) X(cairo_image_surface_create) X(cairo_rectangle) X(cairo_fill)     \
+    X(cairo_stroke) X(cairo_set_line_width) X(cairo_move_to) X(cairo_line_to) X(cairo_select_font_face)       \
+    X(cairo_show_text) X(cairo_surface_flush) X(cairo_surface_write_to_png_stream)                           \
+    X(cairo_debug_reset_static_data)
 
 #define PLATFORM_FONTCONFIG_CALLS(X)                                                                         \
     X(FcNameParse) X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcPatternDestroy)            \
-    X(FcPatternGetInteger) X(FcPatternGetCharSet) X(FcCharSetHasChar)
+    X(FcPatternGetInteger) X(FcPatternGetCharSet) X(FcCharSetHasChar) X(FcFini)
 
 struct CairoLibrary {
 #define PLATFORM_CAIRO_ENTRY(name) decltype(&::name) name = nullptr;

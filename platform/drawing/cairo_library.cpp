@@ -1,6 +1,6 @@
 // Loading cairo and fontconfig by the names of the interfaces that their
 // headers describe.
-#include "cairo_library.h"
+#include "drawing/cairo_library.h"
 
 #include <dlfcn.h>
 
